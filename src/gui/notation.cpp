@@ -1,0 +1,109 @@
+#include "gui/notation.h"
+
+namespace calc {
+
+namespace {
+
+constexpr std::string_view kRoot = "\u207F\u221A";  // ⁿ√
+constexpr std::string_view kSqrt = "\u221A";        // √
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skip_digits(std::string_view s, std::size_t i) {
+    while (i < s.size() && is_digit(s[i])) ++i;
+    return i;
+}
+
+// The end of the longest number (digits, then optionally "." and digits) starting at i,
+// which holds a digit. `dot` receives the position of its ".", or npos.
+std::size_t number_end(std::string_view s, std::size_t i, std::size_t& dot) {
+    i = skip_digits(s, i);
+    dot = std::string_view::npos;
+    if (i < s.size() && s[i] == '.') {
+        dot = i;
+        i = skip_digits(s, i + 1);
+    }
+    return i;
+}
+
+// Step 1: number ⁿ√ number  ->  sqrt(number, number). Leftmost, non-overlapping matches.
+std::string rewrite_roots(std::string_view s) {
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (!is_digit(s[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t dot = 0;
+        const std::size_t first_end = number_end(s, i, dot);
+        const std::size_t second = first_end + kRoot.size();
+        if (s.substr(first_end, kRoot.size()) == kRoot && second < s.size() && is_digit(s[second])) {
+            std::size_t unused = 0;
+            const std::size_t second_end = number_end(s, second, unused);
+            out.append(s, copied, i - copied);
+            out += "sqrt(";
+            out.append(s, i, first_end - i);
+            out += ", ";
+            out.append(s, second, second_end - second);
+            out += ')';
+            copied = i = second_end;
+            continue;
+        }
+        // Every later start inside the same digit run ends at the same place and fails too;
+        // only the digits behind the "." can begin a different number.
+        i = dot != std::string_view::npos ? dot + 1 : first_end;
+    }
+    out.append(s, copied);
+    return out;
+}
+
+// Step 2: √ number  ->  sqrt(number).
+std::string rewrite_square_roots(std::string_view s) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t i = s.find(kSqrt); i != std::string_view::npos; i = s.find(kSqrt, i)) {
+        const std::size_t start = i + kSqrt.size();
+        if (start < s.size() && is_digit(s[start])) {
+            std::size_t unused = 0;
+            const std::size_t end = number_end(s, start, unused);
+            out.append(s, copied, i - copied);
+            out += "sqrt(";
+            out.append(s, start, end - start);
+            out += ')';
+            copied = i = end;
+        } else {
+            i = start;
+        }
+    }
+    out.append(s, copied);
+    return out;
+}
+
+void replace_all(std::string& s, std::string_view from, std::string_view to) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t i = s.find(from); i != std::string::npos; i = s.find(from, copied)) {
+        out.append(s, copied, i - copied);
+        out += to;
+        copied = i + from.size();
+    }
+    if (copied == 0) return;
+    out.append(s, copied);
+    s = std::move(out);
+}
+
+}  // namespace
+
+std::string convert_display_to_calc(std::string_view display) {
+    std::string s = rewrite_square_roots(rewrite_roots(display));
+    replace_all(s, "\u00B2", "^2");  // ²
+    replace_all(s, "\u207F", "^");   // ⁿ
+    replace_all(s, "\u00D7", "*");   // ×
+    replace_all(s, "\u00F7", "/");   // ÷
+    replace_all(s, "mod", "%");
+    return s;
+}
+
+}  // namespace calc

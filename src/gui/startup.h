@@ -1,0 +1,20 @@
+// Holds back Qt's messages while the application object is made, so that a missing display
+// ends the program with one clear line and exit status 1 instead of an abort.
+#pragma once
+
+namespace calc {
+
+class StartupMessages {
+public:
+    StartupMessages();
+    ~StartupMessages();
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+    // Start-up succeeded: pass the held messages on and restore Qt's handler.
+    void release();
+
+private:
+    bool active_ = true;
+};
+
+}  // namespace calc
