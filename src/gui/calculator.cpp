@@ -353,7 +353,7 @@ void Calculator::characters_based_on_display() {
 }
 
 std::string Calculator::_format_number_for_display(const std::optional<Number>& value) const {
-    return format_number_for_display(value);
+    return value ? format_number_for_display(*value) : "0";
 }
 
 void Calculator::_send(const Payload& payload) {

@@ -157,8 +157,4 @@ std::string format_number_for_display(const Number& value) {
     return fixed;
 }
 
-std::string format_number_for_display(const std::optional<Number>& value) {
-    return value ? format_number_for_display(*value) : "0";
-}
-
 }  // namespace calc

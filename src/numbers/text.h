@@ -17,8 +17,6 @@ std::optional<Number> to_number(std::string_view text);
 // The display text of a Number. Throws UnexpectedError for an integer beyond the double
 // range and for an infinite double.
 std::string format_number_for_display(const Number& value);
-// An absent value is shown as "0".
-std::string format_number_for_display(const std::optional<Number>& value);
 
 // The shortest text that reads back as d: positional for decimal exponents -4..15,
 // scientific otherwise ("1e-05", "1e+16"); "inf", "-inf", "nan".
