@@ -1,0 +1,61 @@
+// Keyboard and pointer bindings through key presses delivered to the main window.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "gui/calculator.h"
+#include "session.h"
+
+namespace calc {
+namespace {
+
+using testing::Session;
+
+TEST(Bindings, KeysOfBothKeyboardsDriveTheCalculator) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"<1> <2> <asterisk> <3> <Return>", "1 | 12 | 12× | 12×3 | 36"},
+        {"<KP_1> <KP_2> <KP_Multiply> <KP_3> <KP_Enter>", "1 | 12 | 12× | 12×3 | 36"},
+        {"<8> <slash> <2> <Return>", "8 | 8÷ | 8÷2 | 4"},
+        {"<KP_8> <KP_Divide> <KP_4> <KP_Enter>", "8 | 8÷ | 8÷4 | 2"},
+        {"<minus> <KP_5> <plus> <KP_7> <KP_Add> <9> <KP_Subtract> <1> <Return>",
+         "- | -5 | -5+ | -5+7 | 2+ | 2+9 | 11- | 11-1 | 10"},
+        {"<1> <period> <5> <KP_Decimal> <KP_0>", "1 | 1. | 1.5 | 1.5 | 1.50"},
+        {"<0> <KP_9> <KP_6> <KP_4> <KP_2> <KP_3> <KP_5> <KP_7>", "0 | 9 | 96 | 964 | 9642 | 96423 | 964235 | 9642357"},
+        {"<5> <equal> <space> <Tab> <KP_Equal> <comma> <x> <Delete> <KP_Home>", "5 | 5 | 5 | 5 | 5 | 5 | 5 | 5 | 5"},
+        {"<7> <8> <BackSpace> <Escape>", "7 | 78 | 7 | 0"},
+        {"<2> <plus> <3> <Return> <Return>", "2 | 2+ | 2+3 | 5 | 5"},
+    };
+    for (const auto& [keys, displays] : cases) {
+        Session s;
+        EXPECT_EQ(s.type(keys), displays) << keys;
+    }
+}
+
+TEST(Bindings, UnboundKeysRequestNoRefresh) {
+    Session s;
+    s.type("<5>");
+    for (const char* key : {"<equal>", "<space>", "<Tab>", "<x>", "<F1>", "<Up>"}) {
+        s.press(key);
+        EXPECT_EQ(s.calculator()._update_job, nullptr) << key;
+    }
+}
+
+TEST(Bindings, PointerPressesLeaveTheKeyboardFocusOffTheDisplay) {
+    Session s;
+    QWidget& root = s.root();
+    QApplication::setActiveWindow(&root);
+    root.activateWindow();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(s.calculator().display, Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), s.calculator().display);
+    s.calculator().display->setFocus();  // even when something gives it the focus
+    EXPECT_NE(QApplication::focusWidget(), s.calculator().display);
+    EXPECT_EQ(s.type("<4> <2>"), "4 | 42");
+    EXPECT_EQ(s.calculator().display->text(), "42");
+    // A key pressed with the pointer acts, and the keyboard works afterwards.
+    EXPECT_EQ(s.type("+ <1> <Return>"), "42+ | 42+1 | 43");
+}
+
+}  // namespace
+}  // namespace calc

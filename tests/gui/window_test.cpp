@@ -1,0 +1,235 @@
+// The window itself: settings, layout, help, refresh and capacity.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "gui/calculator.h"
+#include "session.h"
+
+namespace calc {
+namespace {
+
+using testing::Session;
+
+struct KeyCell {
+    const char* label;
+    int row;
+    int column;
+    int span;
+};
+
+constexpr KeyCell kKeypad[] = {
+    {"7", 1, 0, 1}, {"8", 1, 1, 1}, {"9", 1, 2, 1}, {"⌫", 1, 3, 1}, {"CE", 1, 4, 1},
+    {"4", 2, 0, 1}, {"5", 2, 1, 1}, {"6", 2, 2, 1}, {"x²", 2, 3, 1}, {"√", 2, 4, 1},
+    {"1", 3, 0, 1}, {"2", 3, 1, 1}, {"3", 3, 2, 1}, {"xⁿ", 3, 3, 1}, {"ⁿ√", 3, 4, 1},
+    {"0", 4, 0, 2}, {".", 4, 2, 1}, {"mod", 4, 3, 1}, {"x!", 4, 4, 1},
+    {"÷", 5, 0, 1}, {"×", 5, 1, 1}, {"-", 5, 2, 1}, {"+", 5, 3, 1}, {"=", 5, 4, 1},
+};
+
+TEST(Window, SettingsOfTheWindowAndItsControls) {
+    Session s;
+    Calculator& c = s.calculator();
+    QWidget& root = s.root();
+    EXPECT_EQ(root.windowTitle(), "Calculator");
+    EXPECT_EQ(root.minimumSize(), QSize(350, 400));
+    EXPECT_EQ(root.palette().color(QPalette::Window), QColor("#E0E0E0"));
+    EXPECT_EQ(c.display->font().pointSize(), 25);
+    EXPECT_EQ(c.display->font().family(), QApplication::font().family());
+    EXPECT_EQ(c.display->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(c.display->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(c.display->palette().color(QPalette::Base), QColor("#FFFFFF"));
+    EXPECT_EQ(c.help_button->text(), "?");
+    EXPECT_EQ(c.help_button->font().pointSize(), 17);
+    EXPECT_TRUE(c.help_button->font().bold());
+    EXPECT_EQ(c.help_button->palette().color(QPalette::Button), QColor("#FFFFFF"));
+    EXPECT_EQ(c.display->text().toStdString(), "") << "nothing is written before the first refresh";
+    QTest::qWait(40);
+    EXPECT_EQ(c.display->text().toStdString(), "0");
+
+    ASSERT_EQ(c.keys().size(), 24U);
+    const std::map<std::string, QColor> backgrounds = {
+        {"7", QColor("#FFFFFF")}, {".", QColor("#FFFFFF")}, {"⌫", QColor("#D8D8D8")},
+        {"CE", QColor("#D8D8D8")}, {"=", QColor("#C0C0C0")}, {"mod", QColor("#E8E8E8")},
+    };
+    for (std::size_t i = 0; i < 24; ++i) {
+        QPushButton* key = c.keys()[i];
+        EXPECT_EQ(key->text().toStdString(), kKeypad[i].label) << "keys are made in keypad order";
+        EXPECT_EQ(key->font().family(), "Arial");
+        EXPECT_EQ(key->font().pointSize(), 20);
+        EXPECT_TRUE(key->font().bold());
+        EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(key->palette().color(QPalette::ButtonText), QColor("#000000"));
+        const auto bg = backgrounds.find(kKeypad[i].label);
+        if (bg != backgrounds.end()) {
+            EXPECT_EQ(key->palette().color(QPalette::Button), bg->second) << kKeypad[i].label;
+        }
+    }
+}
+
+TEST(Window, KeysSitInTheirCellsWithTheirSpans) {
+    Session s;
+    std::map<int, int> row_top;
+    std::map<int, int> column_left;
+    std::map<int, int> column_right;
+    for (const KeyCell& k : kKeypad) {
+        const QRect g = s.key(k.label)->geometry();
+        if (k.span == 1) {
+            column_left.try_emplace(k.column, g.left());
+            column_right.try_emplace(k.column, g.right());
+            EXPECT_EQ(g.left(), column_left[k.column]) << k.label;
+            EXPECT_EQ(g.right(), column_right[k.column]) << k.label;
+        }
+        row_top.try_emplace(k.row, g.top());
+        EXPECT_EQ(g.top(), row_top[k.row]) << k.label;
+    }
+    for (int row = 2; row <= 5; ++row) EXPECT_GT(row_top[row], row_top[row - 1]);
+    for (int col = 1; col < 5; ++col) EXPECT_GT(column_left[col], column_right[col - 1]);
+    // "0" covers columns 0 and 1; every key keeps 2 pixels from its cell's edges.
+    const QRect zero = s.key("0")->geometry();
+    EXPECT_EQ(zero.left(), column_left[0]);
+    EXPECT_EQ(zero.right(), column_right[1]);
+    EXPECT_EQ(column_left[1] - column_right[0] - 1, 4);
+    EXPECT_EQ(column_left[0], 2);
+    // The display spans all columns with 2 pixels at the sides and 10 above.
+    const QRect display = s.calculator().display->geometry();
+    EXPECT_EQ(display.left(), 2);
+    EXPECT_EQ(display.top(), 10);
+    EXPECT_EQ(display.right(), s.root().width() - 3);
+    EXPECT_EQ(row_top[1] - display.bottom() - 1, 12);
+}
+
+TEST(Window, GrowingTheWindowGrowsKeyRowsTwiceAsMuchAsTheDisplay) {
+    Session s(QSize(380, 550));
+    const int display_before = s.calculator().display->height();
+    const int key_before = s.key("7")->height();
+    const int width_before = s.key("7")->width();
+    s.root().resize(380 + 100, 550 + 220);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.calculator().display->height() - display_before, 20);
+    EXPECT_EQ(s.key("7")->height() - key_before, 40);
+    EXPECT_EQ(s.key("7")->width() - width_before, 20);
+    EXPECT_EQ(s.key("=")->width() - width_before, 20);
+}
+
+TEST(Window, HelpButtonKeepsItsFractionsOfTheWindow) {
+    Session s;
+    EXPECT_EQ(s.calculator().help_button->geometry(), QRect(4, 22, 19, 28));  // at 380 x 550
+    s.root().resize(600, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.calculator().help_button->geometry(), QRect(6, 32, 30, 40));
+    // Made after the display and raised, it is drawn above it.
+    const QObjectList& children = s.root().children();
+    EXPECT_GT(children.indexOf(s.calculator().help_button), children.indexOf(s.calculator().display));
+}
+
+TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
+    Session s;
+    s.type("1 2 × 3");
+    QString title;
+    QString text;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        modal = box->isModal();
+        box->done(0);
+    });
+    QTest::mouseClick(s.calculator().help_button, Qt::LeftButton);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(title, "Help");
+    const QStringList lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines[0], "Basic Calculations");
+    EXPECT_EQ(lines[1], "    -To perform basic calculations, you can either use the ");
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[8], "    - The x² button will raise the number provided to the ");
+    EXPECT_EQ(lines[12], "    - To use the xⁿ function, first specify the “x” (the base),");
+    EXPECT_EQ(lines[13], "        then press the xⁿ button, input the “n” (exponent) and finally");
+    EXPECT_EQ(lines[14], "        press “=” to calculate the result.");
+    EXPECT_EQ(lines[15], "    - For the n√x, input the “n” (the degree) first, press ⁿ√, then the “x”.");
+    EXPECT_EQ(lines[18], "        “modulo”, type in the denominator and press “=”.");
+    EXPECT_EQ(lines[20], "        and then press the factorial button.");
+    EXPECT_FALSE(text.endsWith('\n'));
+
+    Calculator& c = s.calculator();
+    EXPECT_EQ(c._update_job, nullptr) << "help requests no refresh";
+    EXPECT_EQ(c.current_input, "3");
+    EXPECT_EQ(c.expression_string, "12×3");
+    EXPECT_EQ(c.pending_operator, "×");
+    EXPECT_FALSE(c.waiting_for_operand2);
+    EXPECT_EQ(s.shown(), "12×3");
+    EXPECT_EQ(s.type("="), "36");
+}
+
+TEST(Refresh, RequestsFiveMillisecondsApartGiveOneWriteAfterTheSecond) {
+    Session s;
+    Calculator& c = s.calculator();
+    int writes = 0;
+    qint64 written_at = -1;
+    QElapsedTimer clock;
+    QObject::connect(c.display, &QLineEdit::textChanged, [&] {
+        ++writes;
+        written_at = clock.elapsed();
+    });
+    clock.start();
+    c.expression_string = "first";
+    c.update_display();
+    QTest::qWait(5);
+    c.expression_string = "second";
+    const qint64 second_request = clock.elapsed();
+    c.update_display();
+    EXPECT_NE(c._update_job, nullptr);
+    QTest::qWait(80);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(c.display->text(), "second");
+    EXPECT_GE(written_at - second_request, 20);
+    EXPECT_EQ(c._update_job, nullptr);
+}
+
+TEST(Capacity, EstimateFromWidthAndTheWidthOfZero) {
+    EXPECT_EQ(estimate_capacity(10, 19), 20);
+    EXPECT_EQ(estimate_capacity(15, 0), 20);
+    EXPECT_EQ(estimate_capacity(376, 19), 20);
+    EXPECT_EQ(estimate_capacity(700, 19), 36);
+    EXPECT_EQ(estimate_capacity(100, 0), std::nullopt);
+}
+
+TEST(Capacity, FollowsTheDisplayWidthOnResize) {
+    Session s;
+    Calculator& c = s.calculator();
+    EXPECT_EQ(c.calculated_max_len, 20);
+    s.root().resize(1000, 550);
+    QCoreApplication::processEvents();
+    const int zero = c.display->fontMetrics().horizontalAdvance('0');
+    ASSERT_GT(zero, 0);
+    const int expected = std::max(20, (c.display->width() - 15) / zero);
+    EXPECT_GT(expected, 20);
+    EXPECT_EQ(c.calculated_max_len, expected);
+    EXPECT_NE(c._update_job, nullptr) << "a resize requests a refresh";
+    const std::string digits(60, '7');
+    c.current_input = c.expression_string = digits;
+    EXPECT_EQ(s.shown(), "..." + digits.substr(0, static_cast<std::size_t>(expected - 3)));
+    s.root().resize(380, 550);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.calculated_max_len, 20);
+}
+
+TEST(Refresh, LongTextsAreShortenedToTheCapacity) {
+    EXPECT_EQ(shorten_for_display("12345678901234567890", 20), "12345678901234567890");
+    EXPECT_EQ(shorten_for_display("1234567890123456789012345", 20), "...90123456789012345");
+    EXPECT_EQ(shorten_for_display("1234567890123456789012345", 2), "...90123456789012345");
+    // Characters, not bytes: "×" is one.
+    EXPECT_EQ(shorten_for_display("×××××××××××××××××××××", 20), "...×××××××××××××××××");
+}
+
+}  // namespace
+}  // namespace calc

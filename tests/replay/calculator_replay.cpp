@@ -1,0 +1,65 @@
+// Replays key lines from standard input on a real calculator window (offscreen platform)
+// and prints the display after each line; an empty line starts a fresh calculator.
+//   calculator_replay [--size WxH] < keys.txt
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "session.h"
+
+namespace {
+
+bool parse_size(const char* text, QSize& size) {
+    int w = 0;
+    int h = 0;
+    const char* x = std::strchr(text, 'x');
+    if (x == nullptr) return false;
+    const std::string ws(text, x);
+    const std::string hs(x + 1);
+    for (const char c : ws + hs)
+        if (c < '0' || c > '9') return false;
+    if (ws.empty() || hs.empty() || ws.size() > 5 || hs.size() > 5) return false;
+    w = std::stoi(ws);
+    h = std::stoi(hs);
+    size = QSize(w, h);
+    return w > 0 && h > 0;
+}
+
+void print_line(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QSize size = calc::testing::kInitialSize;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && parse_size(argv[i + 1], size)) {
+            ++i;
+        } else {
+            std::fputs("usage: calculator_replay [--size WxH] < key-lines\n", stderr);
+            return 2;
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
+
+    calc::testing::Session session(size);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) {
+            session.restart();
+            print_line("");
+            continue;
+        }
+        if (!session.press(line)) std::fprintf(stderr, "calculator_replay: no key or keysym '%s'\n", line.c_str());
+        print_line(session.shown());
+    }
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,17 @@
+// X11 keysym names as the Qt key presses that they produce.
+#pragma once
+
+#include <Qt>
+#include <optional>
+#include <string_view>
+
+namespace calc::testing {
+
+struct QtKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+std::optional<QtKey> qt_key_for_keysym(std::string_view name);
+
+}  // namespace calc::testing

@@ -1,0 +1,51 @@
+// A real calculator window on the offscreen platform, driven by key lines:
+//   a keypad label ("7", "xⁿ", "CE", "?")  presses that button with the pointer
+//   <KEYSYM>                              a key press delivered to the main window
+//   click:TEXT                            calls click with TEXT
+#pragma once
+
+#include <QSize>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "gui/calculator.h"
+
+class QPushButton;
+
+namespace calc::testing {
+
+inline constexpr QSize kInitialSize{380, 550};
+
+class Session {
+public:
+    // Without a handler, requests go to the real dispatcher.
+    explicit Session(QSize size = kInitialSize, RequestHandler handler = nullptr);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Performs one key line; false when the line names no key or keysym.
+    bool press(std::string_view line);
+    // Presses each line of `keys` (separated by single spaces) and returns the displays after
+    // each key, joined by " | ". A token of several digits is typed digit by digit.
+    std::string type(std::string_view keys);
+    // The display as the refresh shows it, the pending refresh run at once.
+    std::string shown();
+    // Discards the calculator and makes a fresh one.
+    void restart();
+
+    Calculator& calculator() { return *calculator_; }
+    QWidget& root() { return *root_; }
+    QPushButton* key(std::string_view label);
+
+private:
+    void make();
+
+    QSize size_;
+    RequestHandler handler_;
+    std::unique_ptr<Calculator> calculator_;
+    std::unique_ptr<QWidget> root_;
+};
+
+}  // namespace calc::testing
