@@ -79,7 +79,7 @@ void operation_callback(const Payload& payload, Calculator& calculator) {
                 result = "Error: Unknown binary operator " + quoted(op);
             } else {
                 const Number value = entry->compute(op1, op2);
-                const std::string_view expression = payload.expression.value_or("");
+                const std::string expression = payload.expression.value_or("");
                 for (const EndingEntry& ending : calc_to_display_ops) {
                     if (!expression.ends_with(ending.ending)) continue;
                     const std::string display_op(ending.display_op);
