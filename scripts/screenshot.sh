@@ -10,6 +10,8 @@ xvfb-run -a -s "-screen 0 400x570x24" bash -c '
   ./build/default/calculator & pid=$!
   for _ in $(seq 50); do xwininfo -root -tree | grep -q "\"Calculator\"" && break; sleep 0.1; done
   sleep 0.5
+  xdotool search --name "^Calculator$" windowfocus --sync type --delay 50 "12*3+4"
+  sleep 0.3
   import -window "$(xwininfo -name Calculator | awk "/Window id/{print \$4}")" "$0"
   kill $pid' "$out"
 echo "screenshot: $out"

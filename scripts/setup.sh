@@ -15,7 +15,7 @@ packages=(
   locales
 )
 if [[ "${1:-}" == "--screenshot" ]]; then
-  packages+=(imagemagick x11-utils)
+  packages+=(imagemagick x11-utils xdotool)
 fi
 
 missing=()
