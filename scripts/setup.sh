@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgmp-dev libmpfr-dev
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth libx11-dev libxtst-dev
   fonts-dejavu-core fonts-liberation
   locales

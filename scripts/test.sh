@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything in the normal and the sanitizer build and
-# runs every test in both.
+# Installs what is missing, builds everything in the normal and the sanitizer build, runs
+# every test in both, and fuzzes the engine for 60 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-for preset in default sanitize; do
-  echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  echo "== $preset tests"
-  ctest --preset "$preset"
-done
+build_and_test() {
+  echo "== $1 build"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
+  echo "== $1 tests"
+  ctest --preset "$1"
+}
+build_and_test default
+echo "== fuzzer, 60 s"
+bash scripts/fuzz.sh 60
+build_and_test sanitize

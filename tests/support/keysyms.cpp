@@ -1,7 +1,7 @@
 #include "keysyms.h"
 
 #include <array>
-#include <string>
+#include <charconv>
 
 namespace calc::testing {
 
@@ -54,9 +54,11 @@ std::optional<QtKey> qt_key_for_keysym(std::string_view name) {
         const char upper = static_cast<char>(name[0] >= 'a' ? name[0] - 'a' + 'A' : name[0]);
         return QtKey{static_cast<Qt::Key>(Qt::Key_A + (upper - 'A')), plain};
     }
-    if (!keypad && name.size() >= 2 && name[0] == 'F') {
-        const int n = std::stoi(std::string(name.substr(1)));
-        if (n >= 1 && n <= 12) return QtKey{static_cast<Qt::Key>(Qt::Key_F1 + n - 1), plain};
+    if (!keypad && name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int n = 0;
+        const auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
+        if (ec == std::errc{} && end == name.data() + name.size() && n >= 1 && n <= 12)
+            return QtKey{static_cast<Qt::Key>(Qt::Key_F1 + n - 1), plain};
     }
     for (const Named& k : kNamed)
         if (k.name == name) return QtKey{k.key, k.keypad ? Qt::KeypadModifier : plain};

@@ -1,0 +1,117 @@
+// Single key presses on the real window (offscreen): the slowest of the worst sequences,
+// and the median of ordinary keys. The deferred refresh runs after each key, untimed.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> split(const std::string& keys) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= keys.size()) {
+        std::size_t end = keys.find(' ', start);
+        if (end == std::string::npos) end = keys.size();
+        const std::string token = keys.substr(start, end - start);
+        if (token.find_first_not_of("0123456789.") == std::string::npos && token.size() > 1) {
+            for (const char c : token) out.emplace_back(1, c);
+        } else if (!token.empty()) {
+            out.push_back(token);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// Plays `setup` untimed (or, when `typed` is given, starts as if it had been typed), then
+// times each key of `measured`; reports the slowest key in ms and the median in
+// microseconds over all iterations.
+void run(benchmark::State& state, const std::string& setup, const std::string& measured,
+         const std::string& typed = "") {
+    const std::vector<std::string> before = split(setup);
+    const std::vector<std::string> keys = split(measured);
+    calc::testing::Session session;
+    std::vector<double> times;
+    for (auto _ : state) {
+        session.calculator().clear_all_state();
+        session.calculator().current_input = typed;
+        session.calculator().expression_string = typed;
+        session.shown();
+        for (const std::string& k : before) session.press(k);
+        session.shown();
+        double total = 0;
+        for (const std::string& k : keys) {
+            const auto start = Clock::now();
+            session.press(k);
+            const double s = std::chrono::duration<double>(Clock::now() - start).count();
+            session.shown();
+            times.push_back(s);
+            total += s;
+        }
+        state.SetIterationTime(total);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["slowest_ms"] = times.back() * 1e3;
+    state.counters["median_us"] = times[times.size() / 2] * 1e6;
+}
+
+const std::string kTenThousandDigits = std::string(10000, '7');
+
+void BM_PowerJustUnderTheLimit(benchmark::State& s) { run(s, "", "2 xⁿ 1048576 ="); }
+void BM_PowerChainJustUnderTheLimit(benchmark::State& s) { run(s, "", "10 xⁿ 315000 +"); }
+void BM_LargestFactorial(benchmark::State& s) { run(s, "", "71421 x!"); }
+void BM_HugeIntegerChainDividedDown(benchmark::State& s) { run(s, "", "10 xⁿ 315000 mod 97 × 3 ="); }
+void BM_HugeIntegerSquaredByEquals(benchmark::State& s) { run(s, "", "2 xⁿ 1048576 × ="); }
+void BM_TenThousandDigitsThenOperator(benchmark::State& s) { run(s, "", "7 +", kTenThousandDigits); }
+void BM_TenThousandBackspaces(benchmark::State& s) {
+    std::string backspaces;
+    for (int i = 0; i < 10000; ++i) backspaces += i ? " ⌫" : "⌫";
+    run(s, "", backspaces, kTenThousandDigits);
+}
+void BM_OrdinaryKeys(benchmark::State& s) { run(s, "", "1 2 × 3 + 4 ="); }
+// The same keys from the keyboard, and handed to the engine's dispatcher directly.
+void BM_OrdinaryKeysFromTheKeyboard(benchmark::State& s) {
+    run(s, "", "<1> <2> <asterisk> <3> <plus> <4> <Return>");
+}
+void BM_OrdinaryKeysToTheDispatcher(benchmark::State& s) {
+    run(s, "", "click:1 click:2 click:× click:3 click:+ click:4 click:=");
+}
+
+BENCHMARK(BM_PowerJustUnderTheLimit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_PowerChainJustUnderTheLimit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_LargestFactorial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_HugeIntegerChainDividedDown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_HugeIntegerSquaredByEquals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TenThousandDigitsThenOperator)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TenThousandBackspaces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OrdinaryKeys)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_OrdinaryKeysFromTheKeyboard)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_OrdinaryKeysToTheDispatcher)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
+    // The calculator writes a line to standard output for each failed key press; the
+    // figures go to standard error.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::ConsoleReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,142 @@
+// libFuzzer target: the input is lines of the key-replay protocol, played on a real calculator
+// window (offscreen), with the engine's invariants checked after every key.
+//   a keypad label, <KEYSYM>, click:TEXT, an empty line (a fresh calculator), and
+//   repeat:N:LINE, which plays LINE N times (N up to 20000).
+// A fresh calculator is the same window with every field reset and the display refreshed,
+// which is what a new one shows: making a window for every input would cost 50 ms.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "gui/calculator.h"
+#include "session.h"
+
+namespace {
+
+constexpr double kSlowKeyMs = 50.0;
+constexpr long kMaxRepeat = 20000;
+
+// libFuzzer calls in with no context of its own: the application, the session and the
+// run's figures live here for the life of the process.
+struct FuzzState {
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<calc::testing::Session> session;
+    unsigned long long keys = 0;
+    double slowest_ms = 0.0;
+    std::string slowest_key;
+};
+FuzzState* state = nullptr;
+
+[[noreturn]] void fail(const std::string& what, std::string_view key) {
+    std::fprintf(stderr, "invariant broken after key '%.*s': %s\n", static_cast<int>(key.size()), key.data(),
+                 what.c_str());
+    std::fflush(stderr);
+    __builtin_trap();
+}
+
+bool is_equals(std::string_view key) {
+    return key == "=" || key == "<Return>" || key == "<KP_Enter>" || key == "click:=";
+}
+
+void check(calc::Calculator& c, std::string_view key, double ms) {
+    if (c.waiting_for_operand2 && !c.pending_operator) fail("waiting for an operand with no operator pending", key);
+    if (c.current_input == "-" && (c.pending_operator || c.waiting_for_operand2 || c.result_displayed))
+        fail("a lone minus with an operator pending or a result shown", key);
+    if (is_equals(key) && (c.operand1 || c.pending_operator)) fail("an operand or operator stored after '='", key);
+    if (c._update_job != nullptr && !c._update_job->isActive()) fail("a pending refresh without a running timer", key);
+    const std::string expected = calc::shorten_for_display(c.display_text(), c.calculated_max_len);
+    const bool pending = c._update_job != nullptr;
+    c.flush_display_update();
+    if (pending && c.display->text().toStdString() != expected) fail("the display is not the composed text", key);
+    // "?" holds a modal dialog open until it is dismissed: its time is not a key's work.
+    if (ms > kSlowKeyMs && key != "?") fail("the key took " + std::to_string(ms) + " ms", key);
+}
+
+// CPU time of this thread, so that other processes on the machine do not count.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void press(std::string_view line) {
+    calc::testing::Session& s = *state->session;
+    const double start = thread_cpu_ms();
+    s.press(line);
+    const double ms = thread_cpu_ms() - start;
+    ++state->keys;
+    if (ms > state->slowest_ms && line != "?") {
+        state->slowest_ms = ms;
+        const calc::Calculator& c = s.calculator();
+        state->slowest_key = std::string(line) + "' with " + std::to_string(c.current_input.size()) +
+                             " bytes of input and " + std::to_string(c.expression_string.size()) +
+                             " of expression, key " + std::to_string(state->keys) + " of the run";
+    }
+    check(s.calculator(), line, ms);
+}
+
+void fresh_start() {
+    calc::Calculator& c = state->session->calculator();
+    c.clear_all_state();
+    c.flush_display_update();
+}
+
+void play(std::string_view line) {
+    if (line.empty()) {
+        fresh_start();
+        return;
+    }
+    if (line.starts_with("repeat:")) {
+        const std::string_view rest = line.substr(7);
+        const std::size_t colon = rest.find(':');
+        if (colon == std::string_view::npos || colon == 0 || colon > 5) return;
+        long n = 0;
+        for (const char ch : rest.substr(0, colon)) {
+            if (ch < '0' || ch > '9') return;
+            n = n * 10 + (ch - '0');
+        }
+        const std::string_view key = rest.substr(colon + 1);
+        if (key.empty() || key.starts_with("repeat:")) return;
+        for (long i = 0; i < std::min(n, kMaxRepeat); ++i) press(key);
+        return;
+    }
+    press(line);
+}
+
+void report() {
+    if (state == nullptr) return;
+    std::fprintf(stderr, "calculator_fuzzer: %llu keys, slowest %.2f ms ('%s)\n", state->keys, state->slowest_ms,
+                 state->slowest_key.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    (void)argc;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int qt_argc = 1;
+    state = new FuzzState();
+    state->app = std::make_unique<QApplication>(qt_argc, *argv);
+    state->session = std::make_unique<calc::testing::Session>();
+    std::atexit(report);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fresh_start();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::size_t start = 0;
+    while (start < input.size()) {
+        std::size_t end = input.find('\n', start);
+        if (end == std::string_view::npos) end = input.size();
+        play(input.substr(start, end - start));
+        start = end + 1;
+    }
+    return 0;
+}
