@@ -7,12 +7,13 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libgl-dev
   libgmp-dev libmpfr-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth libx11-dev libxtst-dev
   fonts-dejavu-core fonts-liberation
+  dpkg-dev desktop-file-utils appstream
   locales
 )
 if [[ "${1:-}" == "--screenshot" ]]; then

@@ -1,5 +1,6 @@
 #include "gui/calculator.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -42,6 +43,7 @@ bool is_digit_key(std::string_view v) { return v.size() == 1 && v[0] >= '0' && v
 
 struct KeySpec {
     const char* label;
+    const char* accessible_name;  // what the key does, for a person who cannot see the label
     int row;
     int column;
     int column_span;
@@ -57,30 +59,30 @@ constexpr const char* ce_background = "#D8D8D8";
 constexpr const char* eq_background = "#C0C0C0";
 
 constexpr std::array<KeySpec, 24> button_array = {{
-    {"7", 1, 0, 1, number_background, number_foreground},
-    {"8", 1, 1, 1, number_background, number_foreground},
-    {"9", 1, 2, 1, number_background, number_foreground},
-    {"\u232B", 1, 3, 1, ce_background, operator_foreground},
-    {"CE", 1, 4, 1, ce_background, operator_foreground},
-    {"4", 2, 0, 1, number_background, number_foreground},
-    {"5", 2, 1, 1, number_background, number_foreground},
-    {"6", 2, 2, 1, number_background, number_foreground},
-    {"x\u00B2", 2, 3, 1, operator_background, operator_foreground},
-    {"\u221A", 2, 4, 1, operator_background, operator_foreground},
-    {"1", 3, 0, 1, number_background, number_foreground},
-    {"2", 3, 1, 1, number_background, number_foreground},
-    {"3", 3, 2, 1, number_background, number_foreground},
-    {"x\u207F", 3, 3, 1, operator_background, operator_foreground},
-    {"\u207F\u221A", 3, 4, 1, operator_background, operator_foreground},
-    {"0", 4, 0, 2, number_background, number_foreground},
-    {".", 4, 2, 1, number_background, number_foreground},
-    {"mod", 4, 3, 1, operator_background, operator_foreground},
-    {"x!", 4, 4, 1, operator_background, operator_foreground},
-    {"\u00F7", 5, 0, 1, operator_background, operator_foreground},
-    {"\u00D7", 5, 1, 1, operator_background, operator_foreground},
-    {"-", 5, 2, 1, operator_background, operator_foreground},
-    {"+", 5, 3, 1, operator_background, operator_foreground},
-    {"=", 5, 4, 1, eq_background, operator_foreground},
+    {"7", "seven", 1, 0, 1, number_background, number_foreground},
+    {"8", "eight", 1, 1, 1, number_background, number_foreground},
+    {"9", "nine", 1, 2, 1, number_background, number_foreground},
+    {"\u232B", "backspace", 1, 3, 1, ce_background, operator_foreground},
+    {"CE", "clear", 1, 4, 1, ce_background, operator_foreground},
+    {"4", "four", 2, 0, 1, number_background, number_foreground},
+    {"5", "five", 2, 1, 1, number_background, number_foreground},
+    {"6", "six", 2, 2, 1, number_background, number_foreground},
+    {"x\u00B2", "square", 2, 3, 1, operator_background, operator_foreground},
+    {"\u221A", "square root", 2, 4, 1, operator_background, operator_foreground},
+    {"1", "one", 3, 0, 1, number_background, number_foreground},
+    {"2", "two", 3, 1, 1, number_background, number_foreground},
+    {"3", "three", 3, 2, 1, number_background, number_foreground},
+    {"x\u207F", "power", 3, 3, 1, operator_background, operator_foreground},
+    {"\u207F\u221A", "root", 3, 4, 1, operator_background, operator_foreground},
+    {"0", "zero", 4, 0, 2, number_background, number_foreground},
+    {".", "decimal point", 4, 2, 1, number_background, number_foreground},
+    {"mod", "modulo", 4, 3, 1, operator_background, operator_foreground},
+    {"x!", "factorial", 4, 4, 1, operator_background, operator_foreground},
+    {"\u00F7", "divide", 5, 0, 1, operator_background, operator_foreground},
+    {"\u00D7", "multiply", 5, 1, 1, operator_background, operator_foreground},
+    {"-", "minus", 5, 2, 1, operator_background, operator_foreground},
+    {"+", "plus", 5, 3, 1, operator_background, operator_foreground},
+    {"=", "equals", 5, 4, 1, eq_background, operator_foreground},
 }};
 
 constexpr const char* message_title = "Help";
@@ -201,6 +203,7 @@ void Calculator::_configure_grid() {
 
 void Calculator::_create_display() {
     display = new QLineEdit(&root);
+    display->setAccessibleName(QStringLiteral("Display"));
     QFont font = QApplication::font();
     font.setPointSize(25);
     display->setFont(font);
@@ -223,6 +226,7 @@ void Calculator::_create_button() {
     _keys.reserve(button_array.size());
     for (const KeySpec& spec : button_array) {
         auto* key = new QPushButton(QString::fromUtf8(spec.label), &root);
+        key->setAccessibleName(QString::fromLatin1(spec.accessible_name));
         key->setFont(button_font);
         key->setFocusPolicy(Qt::NoFocus);
         key->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // fills its cell
@@ -237,6 +241,7 @@ void Calculator::_create_button() {
     }
 
     help_button = new QPushButton(QStringLiteral("?"), &root);
+    help_button->setAccessibleName(QStringLiteral("help"));
     QFont help_font = QApplication::font();
     help_font.setPointSize(17);
     help_font.setBold(true);
@@ -339,8 +344,14 @@ std::string Calculator::display_text() const {
 }
 
 void Calculator::_perform_display_update() {
-    display->setText(QString::fromStdString(shorten_for_display(display_text(), calculated_max_len)));
+    const QString text = QString::fromStdString(shorten_for_display(display_text(), calculated_max_len));
+    display->setText(text);
     _update_job = nullptr;
+    // Screen readers announce the new value.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(display, text);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void Calculator::characters_based_on_display() {
