@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     calc::StartupMessages startup;  // one clear line instead of an abort when no display opens
     QApplication app(argc, argv);
     startup.release();
+    QGuiApplication::setDesktopFileName(QStringLiteral("net.pairwisecalc.Calculator"));
 
     calc::Calculator* calculator = nullptr;
     auto [owned_calculator, root] = calc::create_calculator(

@@ -222,7 +222,10 @@ void Calculator::_create_display() {
 
 void Calculator::_create_button() {
     auto* grid = static_cast<WeightedGridLayout*>(root.layout());
-    const QFont button_font(QStringLiteral("Arial"), 20, QFont::Bold);
+    // Arial lacks "⌫": naming the application's own family as the next choice spares the
+    // search through every installed font for that one glyph.
+    QFont button_font(QStringLiteral("Arial"), 20, QFont::Bold);
+    button_font.setFamilies({QStringLiteral("Arial"), QApplication::font().family()});
     _keys.reserve(button_array.size());
     for (const KeySpec& spec : button_array) {
         auto* key = new QPushButton(QString::fromUtf8(spec.label), &root);
@@ -258,8 +261,7 @@ void Calculator::_create_button() {
 }
 
 void Calculator::_bind_keys() {
-    auto* bindings = new Bindings(*this);
-    _bindings = bindings;
+    auto* bindings = new Bindings(*this);  // owned by the window
     root.setFocusPolicy(Qt::ClickFocus);
     root.installEventFilter(bindings);
     display->installEventFilter(bindings);

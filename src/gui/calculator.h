@@ -14,7 +14,6 @@
 #include "numbers/payload.h"
 
 class QLineEdit;
-class QObject;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -78,7 +77,6 @@ private:
 
     std::vector<QPushButton*> _keys;
     std::unique_ptr<QTimer> _refresh_timer;  // made at the first refresh request, then reused
-    QObject* _bindings = nullptr;            // event filter of the window, owned by it
 };
 
 // The display capacity for a field W pixels wide whose "0" is D pixels wide;
