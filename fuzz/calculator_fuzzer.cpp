@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gui/calculator.h"
 #include "session.h"
@@ -27,7 +29,10 @@ constexpr long kMaxRepeat = 20000;
 struct FuzzState {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<calc::testing::Session> session;
+    // The key lines played on this calculator, as runs of one line.
+    std::vector<std::pair<std::string, long>> since_fresh_start;
     unsigned long long keys = 0;
+    unsigned long long retimed = 0;
     double slowest_ms = 0.0;
     std::string slowest_key;
 };
@@ -44,7 +49,7 @@ bool is_equals(std::string_view key) {
     return key == "=" || key == "<Return>" || key == "<KP_Enter>" || key == "click:=";
 }
 
-void check(calc::Calculator& c, std::string_view key, double ms) {
+void check(calc::Calculator& c, std::string_view key) {
     if (c.waiting_for_operand2 && !c.pending_operator) fail("waiting for an operand with no operator pending", key);
     if (c.current_input == "-" && (c.pending_operator || c.waiting_for_operand2 || c.result_displayed))
         fail("a lone minus with an operator pending or a result shown", key);
@@ -54,8 +59,6 @@ void check(calc::Calculator& c, std::string_view key, double ms) {
     const bool pending = c._update_job != nullptr;
     c.flush_display_update();
     if (pending && c.display->text().toStdString() != expected) fail("the display is not the composed text", key);
-    // "?" holds a modal dialog open until it is dismissed: its time is not a key's work.
-    if (ms > kSlowKeyMs && key != "?") fail("the key took " + std::to_string(ms) + " ms", key);
 }
 
 // CPU time of this thread, so that other processes on the machine do not count.
@@ -65,11 +68,47 @@ double thread_cpu_ms() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+double timed_press(std::string_view line) {
+    const double start = thread_cpu_ms();
+    state->session->press(line);
+    return thread_cpu_ms() - start;
+}
+
+void fresh_start() {
+    calc::Calculator& c = state->session->calculator();
+    c.clear_all_state();
+    c.flush_display_update();
+    state->since_fresh_start.clear();
+}
+
+// A key over the limit is timed again from the same state, replayed on a fresh calculator:
+// the sanitizers' own bookkeeping (draining the allocator's quarantine, for one) can stall
+// any key once, while a key whose work is slow is slow every time.
+double confirmed_ms(std::string_view line, double ms) {
+    // "?" holds a modal dialog open until it is dismissed: its time is not a key's work.
+    if (ms <= kSlowKeyMs || line == "?") return ms;
+    ++state->retimed;
+    auto keys = std::move(state->since_fresh_start);
+    fresh_start();
+    --keys.back().second;  // all but the key being timed
+    for (const auto& [key, count] : keys)
+        for (long i = 0; i < count; ++i) state->session->press(key);
+    const double again = timed_press(line);
+    ++keys.back().second;
+    state->since_fresh_start = std::move(keys);
+    return again;
+}
+
 void press(std::string_view line) {
     calc::testing::Session& s = *state->session;
-    const double start = thread_cpu_ms();
-    s.press(line);
-    const double ms = thread_cpu_ms() - start;
+    auto& played = state->since_fresh_start;
+    if (!played.empty() && played.back().first == line) {
+        ++played.back().second;
+    } else {
+        played.emplace_back(std::string(line), 1);
+    }
+    const double ms = confirmed_ms(line, timed_press(line));
+    if (ms > kSlowKeyMs && line != "?") fail("the key took " + std::to_string(ms) + " ms, twice", line);
     ++state->keys;
     if (ms > state->slowest_ms && line != "?") {
         state->slowest_ms = ms;
@@ -78,13 +117,7 @@ void press(std::string_view line) {
                              " bytes of input and " + std::to_string(c.expression_string.size()) +
                              " of expression, key " + std::to_string(state->keys) + " of the run";
     }
-    check(s.calculator(), line, ms);
-}
-
-void fresh_start() {
-    calc::Calculator& c = state->session->calculator();
-    c.clear_all_state();
-    c.flush_display_update();
+    check(s.calculator(), line);
 }
 
 void play(std::string_view line) {
@@ -111,8 +144,8 @@ void play(std::string_view line) {
 
 void report() {
     if (state == nullptr) return;
-    std::fprintf(stderr, "calculator_fuzzer: %llu keys, slowest %.2f ms ('%s)\n", state->keys, state->slowest_ms,
-                 state->slowest_key.c_str());
+    std::fprintf(stderr, "calculator_fuzzer: %llu keys, slowest %.2f ms ('%s), %llu keys timed again\n",
+                 state->keys, state->slowest_ms, state->slowest_key.c_str(), state->retimed);
 }
 
 }  // namespace
