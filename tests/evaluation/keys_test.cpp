@@ -224,11 +224,8 @@ TEST(Keys, FailuresThatLeaveTheKeyHandlers) {
         const std::string shown = testing::last_display(s.type(keys));
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), line) << keys;
         EXPECT_EQ(shown, "Error: UI") << keys;
-        Calculator& c = s.calculator();
-        EXPECT_FALSE(c.operand1.has_value());
-        EXPECT_FALSE(c.pending_operator.has_value());
-        EXPECT_FALSE(c.result_displayed);
-        EXPECT_EQ(c.current_input, "");
+        std::string why;
+        EXPECT_TRUE(testing::has_initial_state(s.calculator(), why)) << keys << ", not reset:" << why;
         EXPECT_EQ(s.type("7 + 1 ="), "7 | 7+ | 7+1 | 8");
     }
 }

@@ -103,12 +103,8 @@ TEST(Entry, ClearResetsEveryStateFieldButTheCapacity) {
     s.type("1 2 × 3 + 4");
     c.calculated_max_len = 33;
     s.press("CE");
-    EXPECT_EQ(c.current_input, "");
-    EXPECT_EQ(c.expression_string, "");
-    EXPECT_FALSE(c.operand1.has_value());
-    EXPECT_FALSE(c.pending_operator.has_value());
-    EXPECT_FALSE(c.waiting_for_operand2);
-    EXPECT_FALSE(c.result_displayed);
+    std::string why;
+    EXPECT_TRUE(testing::has_initial_state(c, why)) << "not reset:" << why;
     EXPECT_EQ(c.calculated_max_len, 33);
     EXPECT_EQ(s.shown(), "0");
 }
@@ -136,12 +132,8 @@ TEST(Failure, OneLineThenErrorUIStaysUntilTheNextKey) {
     EXPECT_EQ(out, "Error during click handling for 'x!': integer too large to convert to float\n");
     EXPECT_EQ(c.display->text(), "Error: UI");
     EXPECT_EQ(c._update_job, nullptr);
-    EXPECT_EQ(c.current_input, "");
-    EXPECT_EQ(c.expression_string, "");
-    EXPECT_FALSE(c.operand1.has_value());
-    EXPECT_FALSE(c.pending_operator.has_value());
-    EXPECT_FALSE(c.waiting_for_operand2);
-    EXPECT_FALSE(c.result_displayed);
+    std::string why;
+    EXPECT_TRUE(testing::has_initial_state(c, why)) << "not reset:" << why;
     EXPECT_EQ(s.shown(), "Error: UI");
     EXPECT_EQ(s.type("7 +"), "7 | 7+");
 

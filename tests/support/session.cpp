@@ -12,6 +12,17 @@
 
 namespace calc::testing {
 
+bool has_initial_state(const Calculator& c, std::string& why) {
+    why.clear();
+    if (!c.current_input.empty()) why += " current_input";
+    if (!c.expression_string.empty()) why += " expression_string";
+    if (c.operand1) why += " operand1";
+    if (c.pending_operator) why += " pending_operator";
+    if (c.waiting_for_operand2) why += " waiting_for_operand2";
+    if (c.result_displayed) why += " result_displayed";
+    return why.empty();
+}
+
 Session::Session(QSize size, RequestHandler handler) : size_(size), handler_(std::move(handler)) { make(); }
 
 Session::~Session() { calculator_.reset(); }

@@ -17,6 +17,10 @@ namespace calc::testing {
 
 inline constexpr QSize kInitialSize{380, 550};
 
+// True when every state field holds its initial value (the capacity aside); the failing
+// fields are named in `why`.
+bool has_initial_state(const Calculator& c, std::string& why);
+
 class Session {
 public:
     // Without a handler, requests go to the real dispatcher.
