@@ -1,5 +1,7 @@
-// Single key presses on the real window (offscreen): the slowest of the worst sequences,
-// and the median of ordinary keys. The deferred refresh runs after each key, untimed.
+// Single key presses: the slowest of the worst sequences and the median of ordinary keys, on
+// the engine with the real dispatcher; ordinary keys also through the real window
+// (offscreen), from the pointer and the keyboard. The deferred refresh runs after each key,
+// untimed.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -10,37 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "engine_session.h"
 #include "session.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> split(const std::string& keys) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= keys.size()) {
-        std::size_t end = keys.find(' ', start);
-        if (end == std::string::npos) end = keys.size();
-        const std::string token = keys.substr(start, end - start);
-        if (token.find_first_not_of("0123456789.") == std::string::npos && token.size() > 1) {
-            for (const char c : token) out.emplace_back(1, c);
-        } else if (!token.empty()) {
-            out.push_back(token);
-        }
-        start = end + 1;
-    }
-    return out;
-}
-
 // Plays `setup` untimed (or, when `typed` is given, starts as if it had been typed), then
 // times each key of `measured`; reports the slowest key in ms and the median in
 // microseconds over all iterations.
+template <class Session = calc::testing::EngineSession>
 void run(benchmark::State& state, const std::string& setup, const std::string& measured,
          const std::string& typed = "") {
-    const std::vector<std::string> before = split(setup);
-    const std::vector<std::string> keys = split(measured);
-    calc::testing::Session session;
+    const std::vector<std::string> before = calc::testing::split_keys(setup);
+    const std::vector<std::string> keys = calc::testing::split_keys(measured);
+    Session session;
     std::vector<double> times;
     for (auto _ : state) {
         session.calculator().clear_all_state();
@@ -79,12 +66,10 @@ void BM_TenThousandBackspaces(benchmark::State& s) {
     run(s, "", backspaces, kTenThousandDigits);
 }
 void BM_OrdinaryKeys(benchmark::State& s) { run(s, "", "1 2 × 3 + 4 ="); }
-// The same keys from the keyboard, and handed to the engine's dispatcher directly.
+// The same keys on the window, pressed with the pointer and from the keyboard.
+void BM_OrdinaryKeysWithThePointer(benchmark::State& s) { run<calc::testing::Session>(s, "", "1 2 × 3 + 4 ="); }
 void BM_OrdinaryKeysFromTheKeyboard(benchmark::State& s) {
-    run(s, "", "<1> <2> <asterisk> <3> <plus> <4> <Return>");
-}
-void BM_OrdinaryKeysToTheDispatcher(benchmark::State& s) {
-    run(s, "", "click:1 click:2 click:× click:3 click:+ click:4 click:=");
+    run<calc::testing::Session>(s, "", "<1> <2> <asterisk> <3> <plus> <4> <Return>");
 }
 
 BENCHMARK(BM_PowerJustUnderTheLimit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -96,7 +81,7 @@ BENCHMARK(BM_TenThousandDigitsThenOperator)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(BM_TenThousandBackspaces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OrdinaryKeys)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK(BM_OrdinaryKeysFromTheKeyboard)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
-BENCHMARK(BM_OrdinaryKeysToTheDispatcher)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_OrdinaryKeysWithThePointer)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace
 
@@ -104,8 +89,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
-    // The calculator writes a line to standard output for each failed key press; the
-    // figures go to standard error.
+    // The window writes a line to standard output for each failed key press; the figures
+    // go to standard error.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::ConsoleReporter reporter;

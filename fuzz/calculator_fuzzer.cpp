@@ -1,12 +1,9 @@
-// libFuzzer target: the input is lines of the key-replay protocol, played on a real calculator
-// window (offscreen), with the engine's invariants checked after every key.
-//   a keypad label, <KEYSYM>, click:TEXT, an empty line (a fresh calculator), and
-//   repeat:N:LINE, which plays LINE N times (N up to 20000).
-// A fresh calculator is the same window with every field reset and the display refreshed,
-// which is what a new one shows: making a window for every input would cost 50 ms.
-#include <QApplication>
-#include <QLineEdit>
-#include <QTimer>
+// libFuzzer target: the input is key lines played on the calculator engine with the real
+// dispatcher and a fake display, with the engine's invariants checked after every key.
+//   a key value or any other text (handed to click as it is), click:TEXT (the same),
+//   an empty line (a fresh calculator), and repeat:N:LINE, which plays LINE N times
+//   (N up to 20000).
+#include <algorithm>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -16,19 +13,17 @@
 #include <utility>
 #include <vector>
 
-#include "gui/calculator.h"
-#include "session.h"
+#include "engine_session.h"
 
 namespace {
 
 constexpr double kSlowKeyMs = 50.0;
 constexpr long kMaxRepeat = 20000;
 
-// libFuzzer calls in with no context of its own: the application, the session and the
-// run's figures live here for the life of the process.
+// libFuzzer calls in with no context of its own: the session and the run's figures live
+// here for the life of the process.
 struct FuzzState {
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<calc::testing::Session> session;
+    std::unique_ptr<calc::testing::EngineSession> session;
     // The key lines played on this calculator, as runs of one line.
     std::vector<std::pair<std::string, long>> since_fresh_start;
     unsigned long long keys = 0;
@@ -45,20 +40,25 @@ FuzzState* state = nullptr;
     __builtin_trap();
 }
 
-bool is_equals(std::string_view key) {
-    return key == "=" || key == "<Return>" || key == "<KP_Enter>" || key == "click:=";
-}
+bool is_equals(std::string_view key) { return key == "=" || key == "click:="; }
 
-void check(calc::Calculator& c, std::string_view key) {
+void check(calc::testing::EngineSession& s, std::string_view key) {
+    calc::Calculator& c = s.calculator();
+    calc::testing::FakeDisplay& display = s.display();
     if (c.waiting_for_operand2 && !c.pending_operator) fail("waiting for an operand with no operator pending", key);
     if (c.current_input == "-" && (c.pending_operator || c.waiting_for_operand2 || c.result_displayed))
         fail("a lone minus with an operator pending or a result shown", key);
     if (is_equals(key) && (c.operand1 || c.pending_operator)) fail("an operand or operator stored after '='", key);
-    if (c._update_job != nullptr && !c._update_job->isActive()) fail("a pending refresh without a running timer", key);
+    if (c._update_job != display.timer_running) fail("a pending refresh without a running timer, or the reverse", key);
     const std::string expected = calc::shorten_for_display(c.display_text(), c.calculated_max_len);
-    const bool pending = c._update_job != nullptr;
-    c.flush_display_update();
-    if (pending && c.display->text().toStdString() != expected) fail("the display is not the composed text", key);
+    const bool pending = c._update_job;
+    const std::size_t writes = display.writes.size();
+    display.expire();
+    if (pending && (display.writes.size() != writes + 1 || display.writes.back() != expected))
+        fail("the refresh did not write the composed text once", key);
+    if (!pending && display.writes.size() != writes) fail("a write without a pending refresh", key);
+    if (display.writes.size() > 1) display.writes.erase(display.writes.begin(), display.writes.end() - 1);
+    display.diagnostics.clear();
 }
 
 // CPU time of this thread, so that other processes on the machine do not count.
@@ -68,16 +68,18 @@ double thread_cpu_ms() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+void press_line(std::string_view line) {
+    state->session->press(line.starts_with("click:") ? line.substr(6) : line);
+}
+
 double timed_press(std::string_view line) {
     const double start = thread_cpu_ms();
-    state->session->press(line);
+    press_line(line);
     return thread_cpu_ms() - start;
 }
 
 void fresh_start() {
-    calc::Calculator& c = state->session->calculator();
-    c.clear_all_state();
-    c.flush_display_update();
+    state->session->restart();
     state->since_fresh_start.clear();
 }
 
@@ -85,14 +87,13 @@ void fresh_start() {
 // the sanitizers' own bookkeeping (draining the allocator's quarantine, for one) can stall
 // any key once, while a key whose work is slow is slow every time.
 double confirmed_ms(std::string_view line, double ms) {
-    // "?" holds a modal dialog open until it is dismissed: its time is not a key's work.
-    if (ms <= kSlowKeyMs || line == "?") return ms;
+    if (ms <= kSlowKeyMs) return ms;
     ++state->retimed;
     auto keys = std::move(state->since_fresh_start);
     fresh_start();
     --keys.back().second;  // all but the key being timed
     for (const auto& [key, count] : keys)
-        for (long i = 0; i < count; ++i) state->session->press(key);
+        for (long i = 0; i < count; ++i) press_line(key);
     const double again = timed_press(line);
     ++keys.back().second;
     state->since_fresh_start = std::move(keys);
@@ -100,7 +101,7 @@ double confirmed_ms(std::string_view line, double ms) {
 }
 
 void press(std::string_view line) {
-    calc::testing::Session& s = *state->session;
+    calc::testing::EngineSession& s = *state->session;
     auto& played = state->since_fresh_start;
     if (!played.empty() && played.back().first == line) {
         ++played.back().second;
@@ -108,16 +109,16 @@ void press(std::string_view line) {
         played.emplace_back(std::string(line), 1);
     }
     const double ms = confirmed_ms(line, timed_press(line));
-    if (ms > kSlowKeyMs && line != "?") fail("the key took " + std::to_string(ms) + " ms, twice", line);
+    if (ms > kSlowKeyMs) fail("the key took " + std::to_string(ms) + " ms, twice", line);
     ++state->keys;
-    if (ms > state->slowest_ms && line != "?") {
+    if (ms > state->slowest_ms) {
         state->slowest_ms = ms;
         const calc::Calculator& c = s.calculator();
         state->slowest_key = std::string(line) + "' with " + std::to_string(c.current_input.size()) +
                              " bytes of input and " + std::to_string(c.expression_string.size()) +
                              " of expression, key " + std::to_string(state->keys) + " of the run";
     }
-    check(s.calculator(), line);
+    check(s, line);
 }
 
 void play(std::string_view line) {
@@ -152,11 +153,9 @@ void report() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     (void)argc;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int qt_argc = 1;
+    (void)argv;
     state = new FuzzState();
-    state->app = std::make_unique<QApplication>(qt_argc, *argv);
-    state->session = std::make_unique<calc::testing::Session>();
+    state->session = std::make_unique<calc::testing::EngineSession>();
     std::atexit(report);
     return 0;
 }

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "gui/calculator.h"
+#include "engine/calculator.h"
+#include "engine/vocabulary.h"
 #include "mathlib/mathlib.h"
 
 namespace calc {
@@ -33,29 +34,33 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 }  // namespace
 
 const std::array<BinaryEntry, 7> binary_op_funcs = {{
-    {"+", mathlib::add},
-    {"-", mathlib::subtract},
-    {"\u00D7", mathlib::multiply},
-    {"\u00F7", mathlib::divide},
-    {"mod", mathlib::modulo},
-    {"x\u207F", mathlib::exponentiation},
-    {"\u207F\u221A", root_of},
+    {keys::kPlus, mathlib::add},
+    {keys::kMinus, mathlib::subtract},
+    {keys::kTimes, mathlib::multiply},
+    {keys::kDivide, mathlib::divide},
+    {keys::kModulo, mathlib::modulo},
+    {keys::kPower, mathlib::exponentiation},
+    {keys::kRoot, root_of},
 }};
 
 const std::array<UnaryEntry, 3> unary_op_funcs = {{
-    {"\u221A", square_root},
-    {"x^2", square},
-    {"x!", factorial_wrapper},
+    {keys::calc_notation(keys::kSquareRoot), square_root},
+    {keys::calc_notation(keys::kSquare), square},
+    {keys::calc_notation(keys::kFactorial), factorial_wrapper},
 }};
 
+namespace {
+consteval EndingEntry ending_of(std::string_view op) { return {keys::calc_notation(op), op}; }
+}  // namespace
+
 const std::array<EndingEntry, 7> calc_to_display_ops = {{
-    {"*", "\u00D7"},
-    {"/", "\u00F7"},
-    {"%", "mod"},
-    {"+", "+"},
-    {"-", "-"},
-    {"x^", "x\u207F"},
-    {"^\u221A", "\u207F\u221A"},
+    ending_of(keys::kTimes),
+    ending_of(keys::kDivide),
+    ending_of(keys::kModulo),
+    ending_of(keys::kPlus),
+    ending_of(keys::kMinus),
+    ending_of(keys::kPower),
+    ending_of(keys::kRoot),
 }};
 
 UnaryResult factorial_wrapper(const Number& x) {
@@ -82,14 +87,7 @@ void operation_callback(const Payload& payload, Calculator& calculator) {
                 const std::string expression = payload.expression.value_or("");
                 for (const EndingEntry& ending : calc_to_display_ops) {
                     if (!expression.ends_with(ending.ending)) continue;
-                    const std::string display_op(ending.display_op);
-                    calculator.operand1 = value;
-                    calculator.pending_operator = display_op;
-                    calculator.expression_string = calculator._format_number_for_display(value) + display_op;
-                    calculator.current_input.clear();
-                    calculator.waiting_for_operand2 = true;
-                    calculator.result_displayed = false;
-                    calculator.update_display();
+                    calculator.make_operator_pending(value, std::string(ending.display_op));
                     return;
                 }
                 result = value;
@@ -118,9 +116,7 @@ void operation_callback(const Payload& payload, Calculator& calculator) {
             }
         } else if (type == "final_value") {
             result = field(payload.value, "value");
-            calculator.operand1.reset();
-            calculator.pending_operator.reset();
-            calculator.waiting_for_operand2 = false;
+            calculator.clear_pending_operation();
         } else {
             result = "Error: Unknown operation type " + quoted(type);
         }

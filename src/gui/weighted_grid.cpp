@@ -123,7 +123,10 @@ void WeightedGridLayout::setGeometry(const QRect& rect) {
         const auto row = static_cast<std::size_t>(c.row);
         const QRect cell(QPoint(xs[col], ys[row]),
                          QPoint(xs[col + static_cast<std::size_t>(c.column_span)] - 1, ys[row + 1] - 1));
-        c.item->setGeometry(cell.marginsRemoved(c.pad));
+        // A cell smaller than its pads leaves the widget no room, not a negative size.
+        QRect inside = cell.marginsRemoved(c.pad);
+        inside.setSize(inside.size().expandedTo(QSize(0, 0)));
+        c.item->setGeometry(inside);
     }
 }
 

@@ -1,5 +1,4 @@
 // The dispatcher on requests that the keys never send, and the factorial guard.
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,11 +18,11 @@ struct Outcome {
 };
 
 Outcome dispatch(const Payload& p) {
-    testing::Session s(testing::kWide);
+    testing::EngineSession s(testing::kWideCapacity);
     Calculator& c = s.calculator();
     s.shown();  // nothing pending
     operation_callback(p, c);
-    const bool requested = c._update_job != nullptr;
+    const bool requested = c._update_job;
     return {s.shown(), c.result_displayed, requested};
 }
 
@@ -70,7 +69,7 @@ TEST(Dispatcher, RequestsThatTheKeysNeverSend) {
 }
 
 TEST(Dispatcher, AnUnknownOperatorNeverStoresATextAsTheFirstOperand) {
-    testing::Session s(testing::kWide);
+    testing::EngineSession s(testing::kWideCapacity);
     Calculator& c = s.calculator();
     operation_callback(Payload::binary(Integer(1), "?", Integer(2), "1?2+"), c);
     EXPECT_FALSE(c.operand1.has_value());

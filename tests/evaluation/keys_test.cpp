@@ -1,5 +1,4 @@
-// Key sequences and the displays they show, through the real window and dispatcher.
-#include <QLineEdit>
+// Key sequences and the displays they show, through the engine and the real dispatcher.
 #include <gtest/gtest.h>
 
 #include "numbers/text.h"
@@ -9,8 +8,8 @@ namespace calc {
 namespace {
 
 using testing::expect_displays;
-using testing::kWide;
-using testing::Session;
+using testing::EngineSession;
+using testing::kWideCapacity;
 
 const std::string kDivZero = "Error- divide by zero.";
 const std::string kNegative = "Error- negative number.";
@@ -171,7 +170,7 @@ TEST(Keys, ComplexResultsAndTheKeysThatThenDoNothing) {
 }
 
 TEST(Keys, ChainStateFields) {
-    Session s(kWide);
+    EngineSession s(kWideCapacity);
     Calculator& c = s.calculator();
     s.type("12 × 3 +");
     ASSERT_TRUE(c.operand1.has_value());
@@ -219,10 +218,9 @@ TEST(Keys, FailuresThatLeaveTheKeyHandlers) {
         {"10 xⁿ 400 + 1 x²", "Error during click handling for 'x²': integer too large to convert to float\n"},
     };
     for (const auto& [keys, line] : cases) {
-        Session s(kWide);
-        ::testing::internal::CaptureStdout();
+        EngineSession s(kWideCapacity);
         const std::string shown = testing::last_display(s.type(keys));
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), line) << keys;
+        EXPECT_EQ(s.display().diagnostics, line) << keys;
         EXPECT_EQ(shown, "Error: UI") << keys;
         std::string why;
         EXPECT_TRUE(testing::has_initial_state(s.calculator(), why)) << keys << ", not reset:" << why;
@@ -231,7 +229,7 @@ TEST(Keys, FailuresThatLeaveTheKeyHandlers) {
 }
 
 TEST(Keys, LargestDisplayableResults) {
-    Session s(kWide);
+    EngineSession s(kWideCapacity);
     s.type("170 x!");
     const std::string& shown = s.calculator().current_input;
     EXPECT_EQ(shown.size(), 307U);

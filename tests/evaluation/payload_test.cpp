@@ -34,7 +34,7 @@ std::string describe(const Payload& p) {
 std::vector<std::string> requests(const char* keys) {
     std::vector<std::string> seen;
     Calculator* calculator = nullptr;
-    testing::Session s(testing::kWide, [&](const Payload& p) {
+    testing::EngineSession s(testing::kWideCapacity, [&](const Payload& p) {
         seen.push_back(describe(p));
         operation_callback(p, *calculator);
     });

@@ -1,4 +1,4 @@
-// A calculator window wide enough to show every text whole.
+// Key tables on a calculator whose display shows every text whole.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "session.h"
+#include "engine_session.h"
 
 namespace calc::testing {
-
-inline constexpr QSize kWide{2600, 550};
 
 struct Sequence {
     const char* keys;
@@ -25,8 +23,7 @@ inline std::string last_display(const std::string& displays) {
 
 inline void expect_displays(const std::vector<Sequence>& cases, bool only_last = false) {
     for (const Sequence& c : cases) {
-        Session s(kWide);
-        ASSERT_GT(s.calculator().calculated_max_len, 120);
+        EngineSession s(kWideCapacity);
         const std::string shown = s.type(c.keys);
         EXPECT_EQ(only_last ? last_display(shown) : shown, c.displays) << "keys: " << c.keys;
     }

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "gui/calculator.h"
+#include "gui/window.h"
 #include "session.h"
 
 namespace calc {
@@ -39,7 +39,7 @@ TEST(Accessibility, EveryKeySaysWhatItDoes) {
         EXPECT_EQ(accessible(key, QAccessible::Name), name) << label;
         EXPECT_EQ(key->text().toStdString(), label) << "the label stays as it is";
     }
-    EXPECT_EQ(s.calculator().keys().size() + 1, names.size());
+    EXPECT_EQ(s.root().keys().size() + 1, names.size());
 }
 
 std::vector<std::string>* value_changes = nullptr;
@@ -51,7 +51,7 @@ void record_update(QAccessibleEvent* event) {
 
 TEST(Accessibility, TheDisplayAnnouncesItsValue) {
     Session s;
-    QLineEdit* display = s.calculator().display;
+    QLineEdit* display = s.root().display();
     EXPECT_EQ(accessible(display, QAccessible::Name), "Display");
 
     // As when a screen reader is running: Qt then sends accessibility events, which the

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "gui/calculator.h"
+#include "gui/window.h"
 #include "session.h"
 
 namespace calc {
@@ -37,7 +37,7 @@ TEST(Bindings, UnboundKeysRequestNoRefresh) {
     s.type("<5>");
     for (const char* key : {"<equal>", "<space>", "<Tab>", "<x>", "<F1>", "<Up>"}) {
         s.press(key);
-        EXPECT_EQ(s.calculator()._update_job, nullptr) << key;
+        EXPECT_FALSE(s.calculator()._update_job) << key;
     }
 }
 
@@ -47,12 +47,12 @@ TEST(Bindings, PointerPressesLeaveTheKeyboardFocusOffTheDisplay) {
     QApplication::setActiveWindow(&root);
     root.activateWindow();
     QCoreApplication::processEvents();
-    QTest::mouseClick(s.calculator().display, Qt::LeftButton);
-    EXPECT_NE(QApplication::focusWidget(), s.calculator().display);
-    s.calculator().display->setFocus();  // even when something gives it the focus
-    EXPECT_NE(QApplication::focusWidget(), s.calculator().display);
+    QTest::mouseClick(s.root().display(), Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), s.root().display());
+    s.root().display()->setFocus();  // even when something gives it the focus
+    EXPECT_NE(QApplication::focusWidget(), s.root().display());
     EXPECT_EQ(s.type("<4> <2>"), "4 | 42");
-    EXPECT_EQ(s.calculator().display->text(), "42");
+    EXPECT_EQ(s.root().display()->text(), "42");
     // A key pressed with the pointer acts, and the keyboard works afterwards.
     EXPECT_EQ(s.type("+ <1> <Return>"), "42+ | 42+1 | 43");
 }

@@ -1,6 +1,5 @@
 // The window itself: settings, layout, help, refresh and capacity.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,7 +9,7 @@
 
 #include <map>
 
-#include "gui/calculator.h"
+#include "gui/weighted_grid.h"
 #include "session.h"
 
 namespace calc {
@@ -35,23 +34,23 @@ constexpr KeyCell kKeypad[] = {
 
 TEST(Window, SettingsOfTheWindowAndItsControls) {
     Session s;
-    Calculator& c = s.calculator();
+    CalculatorWindow& c = s.root();
     QWidget& root = s.root();
     EXPECT_EQ(root.windowTitle(), "Calculator");
     EXPECT_EQ(root.minimumSize(), QSize(350, 400));
     EXPECT_EQ(root.palette().color(QPalette::Window), QColor("#E0E0E0"));
-    EXPECT_EQ(c.display->font().pointSize(), 25);
-    EXPECT_EQ(c.display->font().family(), QApplication::font().family());
-    EXPECT_EQ(c.display->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(c.display->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(c.display->palette().color(QPalette::Base), QColor("#FFFFFF"));
-    EXPECT_EQ(c.help_button->text(), "?");
-    EXPECT_EQ(c.help_button->font().pointSize(), 17);
-    EXPECT_TRUE(c.help_button->font().bold());
-    EXPECT_EQ(c.help_button->palette().color(QPalette::Button), QColor("#FFFFFF"));
-    EXPECT_EQ(c.display->text().toStdString(), "") << "nothing is written before the first refresh";
+    EXPECT_EQ(c.display()->font().pointSize(), 25);
+    EXPECT_EQ(c.display()->font().family(), QApplication::font().family());
+    EXPECT_EQ(c.display()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(c.display()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(c.display()->palette().color(QPalette::Base), QColor("#FFFFFF"));
+    EXPECT_EQ(c.help_button()->text(), "?");
+    EXPECT_EQ(c.help_button()->font().pointSize(), 17);
+    EXPECT_TRUE(c.help_button()->font().bold());
+    EXPECT_EQ(c.help_button()->palette().color(QPalette::Button), QColor("#FFFFFF"));
+    EXPECT_EQ(c.display()->text().toStdString(), "") << "nothing is written before the first refresh";
     QTest::qWait(40);
-    EXPECT_EQ(c.display->text().toStdString(), "0");
+    EXPECT_EQ(c.display()->text().toStdString(), "0");
 
     ASSERT_EQ(c.keys().size(), 24U);
     const std::map<std::string, QColor> backgrounds = {
@@ -98,7 +97,7 @@ TEST(Window, KeysSitInTheirCellsWithTheirSpans) {
     EXPECT_EQ(column_left[1] - column_right[0] - 1, 4);
     EXPECT_EQ(column_left[0], 2);
     // The display spans all columns with 2 pixels at the sides and 10 above.
-    const QRect display = s.calculator().display->geometry();
+    const QRect display = s.root().display()->geometry();
     EXPECT_EQ(display.left(), 2);
     EXPECT_EQ(display.top(), 10);
     EXPECT_EQ(display.right(), s.root().width() - 3);
@@ -107,12 +106,12 @@ TEST(Window, KeysSitInTheirCellsWithTheirSpans) {
 
 TEST(Window, GrowingTheWindowGrowsKeyRowsTwiceAsMuchAsTheDisplay) {
     Session s(QSize(380, 550));
-    const int display_before = s.calculator().display->height();
+    const int display_before = s.root().display()->height();
     const int key_before = s.key("7")->height();
     const int width_before = s.key("7")->width();
     s.root().resize(380 + 100, 550 + 220);
     QCoreApplication::processEvents();
-    EXPECT_EQ(s.calculator().display->height() - display_before, 20);
+    EXPECT_EQ(s.root().display()->height() - display_before, 20);
     EXPECT_EQ(s.key("7")->height() - key_before, 40);
     EXPECT_EQ(s.key("7")->width() - width_before, 20);
     EXPECT_EQ(s.key("=")->width() - width_before, 20);
@@ -120,13 +119,13 @@ TEST(Window, GrowingTheWindowGrowsKeyRowsTwiceAsMuchAsTheDisplay) {
 
 TEST(Window, HelpButtonKeepsItsFractionsOfTheWindow) {
     Session s;
-    EXPECT_EQ(s.calculator().help_button->geometry(), QRect(4, 22, 19, 28));  // at 380 x 550
+    EXPECT_EQ(s.root().help_button()->geometry(), QRect(4, 22, 19, 28));  // at 380 x 550
     s.root().resize(600, 800);
     QCoreApplication::processEvents();
-    EXPECT_EQ(s.calculator().help_button->geometry(), QRect(6, 32, 30, 40));
+    EXPECT_EQ(s.root().help_button()->geometry(), QRect(6, 32, 30, 40));
     // Made after the display and raised, it is drawn above it.
     const QObjectList& children = s.root().children();
-    EXPECT_GT(children.indexOf(s.calculator().help_button), children.indexOf(s.calculator().display));
+    EXPECT_GT(children.indexOf(s.root().help_button()), children.indexOf(s.root().display()));
 }
 
 TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
@@ -143,7 +142,7 @@ TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
         modal = box->isModal();
         box->done(0);
     });
-    QTest::mouseClick(s.calculator().help_button, Qt::LeftButton);
+    QTest::mouseClick(s.root().help_button(), Qt::LeftButton);
     EXPECT_TRUE(modal);
     EXPECT_EQ(title, "Help");
     const QStringList lines = text.split('\n');
@@ -161,7 +160,8 @@ TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
     EXPECT_FALSE(text.endsWith('\n'));
 
     Calculator& c = s.calculator();
-    EXPECT_EQ(c._update_job, nullptr) << "help requests no refresh";
+    EXPECT_FALSE(c._update_job) << "help requests no refresh";
+    EXPECT_FALSE(s.root().refresh_timer()->isActive());
     EXPECT_EQ(c.current_input, "3");
     EXPECT_EQ(c.expression_string, "12×3");
     EXPECT_EQ(c.pending_operator, "×");
@@ -170,65 +170,91 @@ TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
     EXPECT_EQ(s.type("="), "36");
 }
 
-TEST(Refresh, RequestsFiveMillisecondsApartGiveOneWriteAfterTheSecond) {
+TEST(Refresh, OneReusableTwentyMillisecondTimerRunsWhileARefreshIsPending) {
     Session s;
+    CalculatorWindow& w = s.root();
     Calculator& c = s.calculator();
-    int writes = 0;
-    qint64 written_at = -1;
-    QElapsedTimer clock;
-    QObject::connect(c.display, &QLineEdit::textChanged, [&] {
-        ++writes;
-        written_at = clock.elapsed();
-    });
-    clock.start();
-    c.expression_string = "first";
-    c.update_display();
-    QTest::qWait(5);
-    c.expression_string = "second";
-    const qint64 second_request = clock.elapsed();
-    c.update_display();
-    EXPECT_NE(c._update_job, nullptr);
-    QTest::qWait(80);
-    EXPECT_EQ(writes, 1);
-    EXPECT_EQ(c.display->text(), "second");
-    EXPECT_GE(written_at - second_request, 20);
-    EXPECT_EQ(c._update_job, nullptr);
-}
-
-TEST(Capacity, EstimateFromWidthAndTheWidthOfZero) {
-    EXPECT_EQ(estimate_capacity(10, 19), 20);
-    EXPECT_EQ(estimate_capacity(15, 0), 20);
-    EXPECT_EQ(estimate_capacity(376, 19), 20);
-    EXPECT_EQ(estimate_capacity(700, 19), 36);
-    EXPECT_EQ(estimate_capacity(100, 0), std::nullopt);
+    const QTimer* timer = w.refresh_timer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    for (const char* key : {"1", "+", "2", "="}) {
+        s.press(key);
+        EXPECT_EQ(w.refresh_timer(), timer) << key;
+        EXPECT_TRUE(c._update_job) << key;
+        EXPECT_TRUE(timer->isActive()) << key;
+        EXPECT_EQ(timer->interval(), 20) << key;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!c._update_job, 5000);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(w.display()->text().toStdString(), "3");
 }
 
 TEST(Capacity, FollowsTheDisplayWidthOnResize) {
     Session s;
     Calculator& c = s.calculator();
+    QLineEdit* display = s.root().display();
     EXPECT_EQ(c.calculated_max_len, 20);
     s.root().resize(1000, 550);
     QCoreApplication::processEvents();
-    const int zero = c.display->fontMetrics().horizontalAdvance('0');
+    const int zero = QFontMetrics(display->font()).horizontalAdvance('0');
     ASSERT_GT(zero, 0);
-    const int expected = std::max(20, (c.display->width() - 15) / zero);
-    EXPECT_GT(expected, 20);
-    EXPECT_EQ(c.calculated_max_len, expected);
-    EXPECT_NE(c._update_job, nullptr) << "a resize requests a refresh";
+    EXPECT_EQ(display->width(), 1000 - 4);
+    const std::optional<int> expected = estimate_capacity(display->width(), zero);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_GT(*expected, 20);
+    EXPECT_EQ(c.calculated_max_len, *expected);
+    EXPECT_TRUE(c._update_job) << "a resize requests a refresh";
     const std::string digits(60, '7');
     c.current_input = c.expression_string = digits;
-    EXPECT_EQ(s.shown(), "..." + digits.substr(0, static_cast<std::size_t>(expected - 3)));
+    EXPECT_EQ(s.shown(), "..." + digits.substr(0, static_cast<std::size_t>(*expected - 3)));
+    EXPECT_LE(QFontMetrics(display->font()).horizontalAdvance(display->text()), display->width())
+        << "the shortened digits fit the field";
     s.root().resize(380, 550);
     QCoreApplication::processEvents();
     EXPECT_EQ(c.calculated_max_len, 20);
 }
 
-TEST(Refresh, LongTextsAreShortenedToTheCapacity) {
-    EXPECT_EQ(shorten_for_display("12345678901234567890", 20), "12345678901234567890");
-    EXPECT_EQ(shorten_for_display("1234567890123456789012345", 20), "...90123456789012345");
-    EXPECT_EQ(shorten_for_display("1234567890123456789012345", 2), "...90123456789012345");
-    // Characters, not bytes: "×" is one.
-    EXPECT_EQ(shorten_for_display("×××××××××××××××××××××", 20), "...×××××××××××××××××");
+TEST(Grid, SharesTheSurplusAndTheShortfallByWeightAndNeverGoesBelowZero) {
+    struct Case {
+        std::vector<int> requests;
+        std::vector<int> weights;
+        int total;
+        std::vector<int> sizes;
+    };
+    const std::vector<Case> cases = {
+        {{10, 20, 20}, {1, 2, 2}, 50, {10, 20, 20}},
+        {{10, 20, 20}, {1, 2, 2}, 100, {20, 40, 40}},
+        {{10, 20, 20}, {1, 2, 2}, 53, {10, 21, 22}},  // shares add up exactly
+        {{10, 20, 20}, {1, 2, 2}, 40, {8, 16, 16}},
+        {{10, 20, 20}, {1, 1, 1}, 20, {0, 10, 10}},  // a slot at zero drops out, the rest shrink on
+        {{10, 20, 20}, {1, 1, 1}, 0, {0, 0, 0}},
+        {{10, 20, 20}, {1, 1, 1}, -30, {0, 0, 0}},
+        {{10, 20}, {0, 1}, 10, {10, 0}},  // a slot of weight 0 keeps its request
+        {{10, 20}, {0, 0}, 100, {10, 20}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> sizes = WeightedGridLayout::distribute(c.requests, c.weights, c.total);
+        EXPECT_EQ(sizes, c.sizes) << "total " << c.total;
+        for (const int size : sizes) EXPECT_GE(size, 0) << "total " << c.total;
+    }
+}
+
+TEST(Grid, AWindowSmallerThanItsControlsAskForGivesNoControlANegativeSize) {
+    Session s;
+    s.root().setMinimumSize(0, 0);
+    s.root().resize(60, 60);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.root().size(), QSize(60, 60));
+    ASSERT_LT(s.root().height(), s.root().layout()->sizeHint().height());
+    for (QPushButton* key : s.root().keys()) {
+        const QRect g = key->geometry();
+        EXPECT_GE(g.width(), 0) << key->text().toStdString();
+        EXPECT_GE(g.height(), 0) << key->text().toStdString();
+        EXPECT_LE(g.bottom(), 60) << key->text().toStdString();
+        EXPECT_LE(g.right(), 60) << key->text().toStdString();
+    }
+    EXPECT_GE(s.root().display()->height(), 0);
 }
 
 }  // namespace

@@ -12,31 +12,18 @@
 
 namespace calc::testing {
 
-bool has_initial_state(const Calculator& c, std::string& why) {
-    why.clear();
-    if (!c.current_input.empty()) why += " current_input";
-    if (!c.expression_string.empty()) why += " expression_string";
-    if (c.operand1) why += " operand1";
-    if (c.pending_operator) why += " pending_operator";
-    if (c.waiting_for_operand2) why += " waiting_for_operand2";
-    if (c.result_displayed) why += " result_displayed";
-    return why.empty();
-}
-
 Session::Session(QSize size, RequestHandler handler) : size_(size), handler_(std::move(handler)) { make(); }
 
-Session::~Session() { calculator_.reset(); }
+Session::~Session() = default;
 
 void Session::make() {
-    calculator_.reset();
-    root_.reset();
+    parts_.root.reset();  // the window first: it refers to the calculator
+    parts_.calculator.reset();
     RequestHandler handler = handler_;
-    if (!handler) handler = [this](const Payload& p) { operation_callback(p, *calculator_); };
-    auto [calculator, root] = create_calculator(std::move(handler));
-    calculator_ = std::move(calculator);
-    root_ = std::move(root);
-    root_->resize(size_);
-    root_->show();
+    if (!handler) handler = [this](const Payload& p) { operation_callback(p, *parts_.calculator); };
+    parts_ = create_calculator(std::move(handler));
+    parts_.root->resize(size_);
+    parts_.root->show();
     QCoreApplication::processEvents();
 }
 
@@ -44,26 +31,26 @@ void Session::restart() { make(); }
 
 QPushButton* Session::key(std::string_view label) {
     const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-    if (calculator_->help_button->text() == text) return calculator_->help_button;
-    for (QPushButton* k : calculator_->keys())
+    if (parts_.root->help_button()->text() == text) return parts_.root->help_button();
+    for (QPushButton* k : parts_.root->keys())
         if (k->text() == text) return k;
     return nullptr;
 }
 
 bool Session::press(std::string_view line) {
     if (line.starts_with("click:")) {
-        calculator_->click(line.substr(6));
+        parts_.calculator->click(line.substr(6));
         return true;
     }
     if (line.size() > 2 && line.front() == '<' && line.back() == '>') {
         const auto k = qt_key_for_keysym(line.substr(1, line.size() - 2));
         if (!k) return false;
-        QTest::keyClick(root_.get(), k->key, k->modifiers);
+        QTest::keyClick(parts_.root.get(), k->key, k->modifiers);
         return true;
     }
     QPushButton* button = key(line);
     if (button == nullptr) return false;
-    if (button == calculator_->help_button) {
+    if (button == parts_.root->help_button()) {
         // The help box is modal: dismiss it as soon as it is shown.
         QTimer::singleShot(0, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
@@ -74,8 +61,8 @@ bool Session::press(std::string_view line) {
 }
 
 std::string Session::shown() {
-    calculator_->flush_display_update();
-    return calculator_->display->text().toStdString();
+    parts_.calculator->flush_display_update();
+    return parts_.root->display()->text().toStdString();
 }
 
 std::string Session::type(std::string_view keys) {

@@ -9,17 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "gui/calculator.h"
+#include "engine_session.h"
+#include "gui/window.h"
 
 class QPushButton;
 
 namespace calc::testing {
 
 inline constexpr QSize kInitialSize{380, 550};
-
-// True when every state field holds its initial value (the capacity aside); the failing
-// fields are named in `why`.
-bool has_initial_state(const Calculator& c, std::string& why);
 
 class Session {
 public:
@@ -39,8 +36,8 @@ public:
     // Discards the calculator and makes a fresh one.
     void restart();
 
-    Calculator& calculator() { return *calculator_; }
-    QWidget& root() { return *root_; }
+    Calculator& calculator() { return *parts_.calculator; }
+    CalculatorWindow& root() { return *parts_.root; }
     QPushButton* key(std::string_view label);
 
 private:
@@ -48,8 +45,7 @@ private:
 
     QSize size_;
     RequestHandler handler_;
-    std::unique_ptr<Calculator> calculator_;
-    std::unique_ptr<QWidget> root_;
+    CalculatorParts parts_;
 };
 
 }  // namespace calc::testing

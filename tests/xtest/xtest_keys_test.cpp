@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
         root.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
-        move_pointer_to(session_->calculator().display);
+        move_pointer_to(session_->root().display());
     }
 
     void TearDown() override {
@@ -77,7 +77,7 @@ protected:
     }
 
     std::string wait_for(const std::string& expected) {
-        QLineEdit* display = session_->calculator().display;
+        QLineEdit* display = session_->root().display();
         for (int i = 0; i < 200 && display->text().toStdString() != expected; ++i) QTest::qWait(10);
         return display->text().toStdString();
     }
@@ -105,15 +105,15 @@ TEST_F(XTestKeys, KeypadAndMainKeyboardKeys) {
     send_key("equal");
     send_key("space");
     QTest::qWait(100);
-    EXPECT_EQ(session_->calculator()._update_job, nullptr);
+    EXPECT_FALSE(session_->calculator()._update_job);
     EXPECT_EQ(session_->shown(), "10");
 }
 
 TEST_F(XTestKeys, TypingAfterAPointerPressOnTheDisplay) {
     Calculator& c = session_->calculator();
     EXPECT_EQ(key("KP_4", "4"), "4");
-    pointer_press(c.display);
-    EXPECT_NE(QApplication::focusWidget(), c.display);
+    pointer_press(session_->root().display());
+    EXPECT_NE(QApplication::focusWidget(), session_->root().display());
     EXPECT_EQ(key("KP_2", "42"), "42");
     EXPECT_EQ(c.current_input, "42") << "the field was not edited, the calculator was";
     pointer_press(session_->key("+"));

@@ -1,4 +1,4 @@
-#include "gui/utf8.h"
+#include "engine/utf8.h"
 
 namespace calc::utf8 {
 

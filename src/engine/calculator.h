@@ -1,31 +1,28 @@
-// The calculator engine behind the window: input state, key dispatch and the debounced
-// display refresh.
+// The calculator engine: input state, key dispatch, the key handlers and the debounced
+// display refresh. It knows no window: the timer, the field and the diagnostic output sit
+// behind a DisplayPort.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "engine/display_port.h"
 #include "numbers/number.h"
 #include "numbers/payload.h"
-
-class QLineEdit;
-class QPushButton;
-class QTimer;
-class QWidget;
 
 namespace calc {
 
 using RequestHandler = std::function<void(const Payload&)>;
 
+inline constexpr int kRefreshDelayMs = 20;
+inline constexpr int kDefaultCapacity = 20;
+
 class Calculator {
 public:
-    Calculator(QWidget& root, RequestHandler operation_callback);
-    ~Calculator();
+    // Requests the first refresh, which shows "0"; sends no request.
+    Calculator(DisplayPort& port, RequestHandler operation_callback);
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
 
@@ -34,8 +31,15 @@ public:
     void clear_all_state();
     // Requests a refresh of the display 20 ms from now, replacing any pending one.
     void update_display();
-    void characters_based_on_display();
+    // The refresh: writes the display text, shortened to the capacity. Run by the port's timer.
+    void _perform_display_update();
+    // Runs a pending refresh now instead of waiting for its timer.
+    void flush_display_update();
+    // The capacity estimate for a display field `width_px` wide whose "0" is `zero_px` wide.
+    void characters_based_on_display(int width_px, int zero_px);
     std::string _format_number_for_display(const std::optional<Number>& value) const;
+    // The text that the refresh writes, before shortening.
+    std::string display_text() const;
 
     void handle_digit_or_decimal(std::string_view value);
     void handle_backspace();
@@ -43,16 +47,13 @@ public:
     void handle_equals();
     void handle_unary_operator(std::string_view op);
 
-    // Runs a pending refresh now instead of waiting for its timer.
-    void flush_display_update();
-    // The keypad keys in the order they are made, and the help button.
-    const std::vector<QPushButton*>& keys() const { return _keys; }
-    // The text that the refresh writes, before shortening.
-    std::string display_text() const;
+    // `first` becomes the first operand and `op` the pending operator, shown as "36+".
+    void make_operator_pending(const Number& first, std::string op);
+    // No operand stored, no operator pending, not waiting for a second operand.
+    void clear_pending_operation();
 
     // Fields, in the order the constructor sets them. The dispatcher writes the state
     // fields directly.
-    QWidget& root;
     RequestHandler operation_callback;
     std::string current_input;
     std::optional<Number> operand1;
@@ -60,23 +61,14 @@ public:
     bool waiting_for_operand2 = false;
     bool result_displayed = false;
     std::string expression_string;
-    int calculated_max_len = 20;
-    QTimer* _update_job = nullptr;  // the pending refresh, null when none is pending
-    QLineEdit* display = nullptr;
-    QPushButton* help_button = nullptr;
+    int calculated_max_len = kDefaultCapacity;
+    bool _update_job = false;  // a refresh is pending
 
 private:
-    void _configure_grid();
-    void _create_display();
-    void _create_button();
-    void _bind_keys();
-    void _show_help_message();
-    void _perform_display_update();
     void _reset_state_fields();
     void _send(const Payload& payload);
 
-    std::vector<QPushButton*> _keys;
-    std::unique_ptr<QTimer> _refresh_timer;  // made at the first refresh request, then reused
+    DisplayPort& port_;
 };
 
 // The display capacity for a field W pixels wide whose "0" is D pixels wide;
@@ -86,8 +78,5 @@ std::optional<int> estimate_capacity(int width_px, int zero_px);
 // The text shown for `text` on a display of `capacity` characters: "..." and the tail
 // when it is too long.
 std::string shorten_for_display(const std::string& text, int capacity);
-
-// Makes the main window and the calculator in it.
-std::pair<std::unique_ptr<Calculator>, std::unique_ptr<QWidget>> create_calculator(RequestHandler handler);
 
 }  // namespace calc

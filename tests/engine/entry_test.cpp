@@ -1,16 +1,13 @@
-// Typing, backspace, "CE", unknown keys and the failure handler, through the real window.
-#include <QLineEdit>
-#include <QPushButton>
+// Typing, backspace, "CE", unknown keys and the failure handler.
 #include <gtest/gtest.h>
 
-#include "gui/calculator.h"
+#include "engine_session.h"
 #include "numbers/text.h"
-#include "session.h"
 
 namespace calc {
 namespace {
 
-using testing::Session;
+using testing::EngineSession;
 
 struct Sequence {
     const char* keys;
@@ -19,7 +16,7 @@ struct Sequence {
 
 void expect_displays(const std::vector<Sequence>& cases) {
     for (const Sequence& c : cases) {
-        Session s;
+        EngineSession s;
         EXPECT_EQ(s.type(c.keys), c.displays) << "keys: " << c.keys;
     }
 }
@@ -52,7 +49,7 @@ TEST(Entry, DigitsPointAndBackspace) {
 }
 
 TEST(Entry, FieldsAfterTyping) {
-    Session s;
+    EngineSession s;
     Calculator& c = s.calculator();
     s.type("0 7");
     EXPECT_EQ(c.current_input, "7");
@@ -82,15 +79,17 @@ TEST(Entry, FieldsAfterTyping) {
 }
 
 TEST(Entry, ASecondZeroRequestsNoRefresh) {
-    Session s;
+    EngineSession s;
     s.type("0");
+    const int starts = s.display().timer_starts;
     s.press("0");
-    EXPECT_EQ(s.calculator()._update_job, nullptr);
+    EXPECT_FALSE(s.calculator()._update_job);
+    EXPECT_EQ(s.display().timer_starts, starts);
     EXPECT_EQ(s.shown(), "0");
 }
 
 TEST(Entry, ThirtyDigitsAreKeptAndTheDisplayShowsTheirTail) {
-    Session s;
+    EngineSession s;
     const std::string digits = "123456789012345678901234567890";
     s.type(digits);
     EXPECT_EQ(s.calculator().current_input, digits);
@@ -98,7 +97,7 @@ TEST(Entry, ThirtyDigitsAreKeptAndTheDisplayShowsTheirTail) {
 }
 
 TEST(Entry, ClearResetsEveryStateFieldButTheCapacity) {
-    Session s;
+    EngineSession s;
     Calculator& c = s.calculator();
     s.type("1 2 × 3 + 4");
     c.calculated_max_len = 33;
@@ -110,12 +109,14 @@ TEST(Entry, ClearResetsEveryStateFieldButTheCapacity) {
 }
 
 TEST(Entry, UnknownKeyValuesDoNothing) {
-    Session s;
+    EngineSession s;
     Calculator& c = s.calculator();
     s.type("1 2 +");
-    for (const char* value : {"?", "", "x", "Enter", "plus", "**", "1 ", "sqrt"}) {
+    const int starts = s.display().timer_starts;
+    for (const char* value : {"?", "", "x", "Enter", "plus", "**", "1 ", "sqrt", "<KP_Add>", "×\n"}) {
         c.click(value);
-        EXPECT_EQ(c._update_job, nullptr) << value;
+        EXPECT_FALSE(c._update_job) << value;
+        EXPECT_EQ(s.display().timer_starts, starts) << value;
         EXPECT_EQ(c.expression_string, "12+");
         EXPECT_EQ(c.current_input, "");
         EXPECT_TRUE(c.waiting_for_operand2);
@@ -123,36 +124,32 @@ TEST(Entry, UnknownKeyValuesDoNothing) {
 }
 
 TEST(Failure, OneLineThenErrorUIStaysUntilTheNextKey) {
-    Session s;
+    EngineSession s;
     Calculator& c = s.calculator();
     s.type("1 7 1");
-    ::testing::internal::CaptureStdout();
     s.press("x!");
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Error during click handling for 'x!': integer too large to convert to float\n");
-    EXPECT_EQ(c.display->text(), "Error: UI");
-    EXPECT_EQ(c._update_job, nullptr);
+    EXPECT_EQ(s.display().diagnostics, "Error during click handling for 'x!': integer too large to convert to float\n");
+    EXPECT_EQ(s.display().writes.back(), "Error: UI");
+    EXPECT_FALSE(c._update_job);
+    EXPECT_FALSE(s.display().timer_running);
     std::string why;
     EXPECT_TRUE(testing::has_initial_state(c, why)) << "not reset:" << why;
     EXPECT_EQ(s.shown(), "Error: UI");
     EXPECT_EQ(s.type("7 +"), "7 | 7+");
 
     s.restart();
-    ::testing::internal::CaptureStdout();
     EXPECT_EQ(s.type("171 x! +"), "1 | 17 | 171 | Error: UI | 0+");
-    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.display().diagnostics, "Error during click handling for 'x!': integer too large to convert to float\n");
 }
 
 TEST(Failure, ATypedNumberBeyondTheDoubleRangeFailsEveryOperatorKey) {
     for (const char* key : {"+", "-", "×", "÷", "mod", "xⁿ", "ⁿ√", "=", "x²", "√", "x!"}) {
-        Session s;
+        EngineSession s;
         Calculator& c = s.calculator();
         c.current_input = c.expression_string = std::string(309, '9');
-        ::testing::internal::CaptureStdout();
         s.press(key);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, std::string("Error during click handling for '") + key +
-                           "': number too large to convert to float\n");
+        EXPECT_EQ(s.display().diagnostics,
+                  std::string("Error during click handling for '") + key + "': number too large to convert to float\n");
         EXPECT_EQ(s.shown(), "Error: UI") << key;
         EXPECT_EQ(c.current_input, "");
     }

@@ -1,11 +1,10 @@
-#include "gui/notation.h"
+#include "engine/notation.h"
+
+#include "engine/vocabulary.h"
 
 namespace calc {
 
 namespace {
-
-constexpr std::string_view kRoot = "\u207F\u221A";  // ⁿ√
-constexpr std::string_view kSqrt = "\u221A";        // √
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -38,8 +37,8 @@ std::string rewrite_roots(std::string_view s) {
         }
         std::size_t dot = 0;
         const std::size_t first_end = number_end(s, i, dot);
-        const std::size_t second = first_end + kRoot.size();
-        if (s.substr(first_end, kRoot.size()) == kRoot && second < s.size() && is_digit(s[second])) {
+        const std::size_t second = first_end + keys::kRoot.size();
+        if (s.substr(first_end, keys::kRoot.size()) == keys::kRoot && second < s.size() && is_digit(s[second])) {
             std::size_t unused = 0;
             const std::size_t second_end = number_end(s, second, unused);
             out.append(s, copied, i - copied);
@@ -63,8 +62,8 @@ std::string rewrite_roots(std::string_view s) {
 std::string rewrite_square_roots(std::string_view s) {
     std::string out;
     std::size_t copied = 0;
-    for (std::size_t i = s.find(kSqrt); i != std::string_view::npos; i = s.find(kSqrt, i)) {
-        const std::size_t start = i + kSqrt.size();
+    for (std::size_t i = s.find(keys::kSquareRoot); i != std::string_view::npos; i = s.find(keys::kSquareRoot, i)) {
+        const std::size_t start = i + keys::kSquareRoot.size();
         if (start < s.size() && is_digit(s[start])) {
             std::size_t unused = 0;
             const std::size_t end = number_end(s, start, unused);
@@ -98,11 +97,10 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
 
 std::string convert_display_to_calc(std::string_view display) {
     std::string s = rewrite_square_roots(rewrite_roots(display));
-    replace_all(s, "\u00B2", "^2");  // ²
-    replace_all(s, "\u207F", "^");   // ⁿ
-    replace_all(s, "\u00D7", "*");   // ×
-    replace_all(s, "\u00F7", "/");   // ÷
-    replace_all(s, "mod", "%");
+    replace_all(s, "\u00B2", "^2");  // the ² of x²
+    replace_all(s, "\u207F", "^");   // the ⁿ of xⁿ and ⁿ√
+    for (const std::string_view op : {keys::kTimes, keys::kDivide, keys::kModulo})
+        replace_all(s, op, keys::find(op)->calc);
     return s;
 }
 

@@ -1,0 +1,57 @@
+#include "gui/bindings.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <array>
+
+#include "engine/calculator.h"
+#include "engine/vocabulary.h"
+#include "gui/window.h"
+
+namespace calc {
+
+std::optional<std::string_view> key_value(const QKeyEvent& e) {
+    static constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4",
+                                                                "5", "6", "7", "8", "9"};
+    const int k = e.key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return digits[static_cast<std::size_t>(k - Qt::Key_0)];
+    switch (k) {
+        case Qt::Key_Plus: return keys::kPlus;
+        case Qt::Key_Minus: return keys::kMinus;
+        case Qt::Key_Asterisk: return keys::kTimes;
+        case Qt::Key_Slash: return keys::kDivide;
+        case Qt::Key_Period: return keys::kPoint;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return keys::kEquals;
+        case Qt::Key_Backspace: return keys::kBackspace;
+        case Qt::Key_Escape: return keys::kClear;
+        default: return std::nullopt;
+    }
+}
+
+Bindings::Bindings(CalculatorWindow& window, Calculator& calculator)
+    : QObject(&window), window_(window), calculator_(calculator) {}
+
+bool Bindings::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (watched != &window_) break;
+            if (const auto value = key_value(*static_cast<QKeyEvent*>(event))) calculator_.click(*value);
+            return true;  // unbound keys have no effect at all
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) window_.setFocus();
+            break;
+        case QEvent::FocusIn:
+            if (watched == window_.display()) window_.setFocus();
+            break;
+        case QEvent::Resize:
+            if (watched == window_.display()) window_.characters_based_on_display();
+            if (watched == &window_) window_.place_help_button();
+            break;
+        default: break;
+    }
+    return false;
+}
+
+}  // namespace calc

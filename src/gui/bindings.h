@@ -1,0 +1,31 @@
+// The keyboard and pointer bindings of the main window.
+#pragma once
+
+#include <QObject>
+#include <optional>
+#include <string_view>
+
+class QKeyEvent;
+
+namespace calc {
+
+class Calculator;
+class CalculatorWindow;
+
+// The key value of a key press, or nothing for a key without a binding. Keypad and main
+// keyboard keys of the same symbol share a value, so the keypad modifier does not matter.
+std::optional<std::string_view> key_value(const QKeyEvent& e);
+
+// Watches the window and its controls: bound keys click, a pointer press or the display's
+// focus sends the focus back to the window, and resizes rerun the capacity and place "?".
+class Bindings final : public QObject {
+public:
+    Bindings(CalculatorWindow& window, Calculator& calculator);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CalculatorWindow& window_;
+    Calculator& calculator_;
+};
+
+}  // namespace calc

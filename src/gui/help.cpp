@@ -1,0 +1,39 @@
+#include "gui/help.h"
+
+#include <QMessageBox>
+
+namespace calc {
+
+namespace {
+
+constexpr const char* message_title = "Help";
+constexpr const char* message_content =
+    "Basic Calculations\n"
+    "    -To perform basic calculations, you can either use the \n"
+    "        on-screen number pad or your keyboard to type in the \n"
+    "        calculation.\n"
+    "    -The operations are performed automatically after pressing\n"
+    "        another operation button.\n"
+    "\n"
+    "Advanced Calculations\n"
+    "    - The x\u00B2 button will raise the number provided to the \n"
+    "        second power.\n"
+    "    - The \u221A button will calculate the square root of the \n"
+    "        number.\n"
+    "    - To use the x\u207F function, first specify the \u201Cx\u201D (the base),\n"
+    "        then press the x\u207F button, input the \u201Cn\u201D (exponent) and finally\n"
+    "        press \u201C=\u201D to calculate the result.\n"
+    "    - For the n\u221Ax, input the \u201Cn\u201D (the degree) first, press \u207F\u221A, then the \u201Cx\u201D.\n"
+    "    - To calculate the modulo (x mod y) (remainder after\n"
+    "        division), first type in the numerator, then press \n"
+    "        \u201Cmodulo\u201D, type in the denominator and press \u201C=\u201D.\n"
+    "    - To calculate the factorial of a number, (x!) , first input x \n"
+    "        and then press the factorial button.";
+
+}  // namespace
+
+void show_help_message(QWidget& parent) {
+    QMessageBox::information(&parent, QString::fromUtf8(message_title), QString::fromUtf8(message_content));
+}
+
+}  // namespace calc

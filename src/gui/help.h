@@ -1,0 +1,10 @@
+// The help text, in a modal message box.
+#pragma once
+
+class QWidget;
+
+namespace calc {
+
+void show_help_message(QWidget& parent);
+
+}  // namespace calc

@@ -1,0 +1,109 @@
+#include "gui/keypad.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <array>
+
+#include "engine/vocabulary.h"
+#include "gui/weighted_grid.h"
+
+namespace calc {
+
+namespace {
+
+struct KeySpec {
+    std::string_view label;  // the key value it clicks
+    int row;
+    int column;
+    int column_span;
+    const char* background;
+    const char* foreground;
+};
+
+constexpr const char* number_background = "#FFFFFF";
+constexpr const char* number_foreground = "#000000";
+constexpr const char* operator_background = "#E8E8E8";
+constexpr const char* operator_foreground = "#000000";
+constexpr const char* ce_background = "#D8D8D8";
+constexpr const char* eq_background = "#C0C0C0";
+
+constexpr std::array<KeySpec, 24> button_array = {{
+    {"7", 1, 0, 1, number_background, number_foreground},
+    {"8", 1, 1, 1, number_background, number_foreground},
+    {"9", 1, 2, 1, number_background, number_foreground},
+    {keys::kBackspace, 1, 3, 1, ce_background, operator_foreground},
+    {keys::kClear, 1, 4, 1, ce_background, operator_foreground},
+    {"4", 2, 0, 1, number_background, number_foreground},
+    {"5", 2, 1, 1, number_background, number_foreground},
+    {"6", 2, 2, 1, number_background, number_foreground},
+    {keys::kSquare, 2, 3, 1, operator_background, operator_foreground},
+    {keys::kSquareRoot, 2, 4, 1, operator_background, operator_foreground},
+    {"1", 3, 0, 1, number_background, number_foreground},
+    {"2", 3, 1, 1, number_background, number_foreground},
+    {"3", 3, 2, 1, number_background, number_foreground},
+    {keys::kPower, 3, 3, 1, operator_background, operator_foreground},
+    {keys::kRoot, 3, 4, 1, operator_background, operator_foreground},
+    {"0", 4, 0, 2, number_background, number_foreground},
+    {keys::kPoint, 4, 2, 1, number_background, number_foreground},
+    {keys::kModulo, 4, 3, 1, operator_background, operator_foreground},
+    {keys::kFactorial, 4, 4, 1, operator_background, operator_foreground},
+    {keys::kDivide, 5, 0, 1, operator_background, operator_foreground},
+    {keys::kTimes, 5, 1, 1, operator_background, operator_foreground},
+    {keys::kMinus, 5, 2, 1, operator_background, operator_foreground},
+    {keys::kPlus, 5, 3, 1, operator_background, operator_foreground},
+    {keys::kEquals, 5, 4, 1, eq_background, operator_foreground},
+}};
+
+// Every key is a key value of the calculator, with its accessible name.
+static_assert([] {
+    for (const KeySpec& spec : button_array)
+        if (keys::find(spec.label) == nullptr) return false;
+    return true;
+}());
+
+QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid) {
+    // Arial lacks "⌫": naming the application's own family as the next choice spares the
+    // search through every installed font for that one glyph.
+    QFont button_font(QStringLiteral("Arial"), 20, QFont::Bold);
+    button_font.setFamilies({QStringLiteral("Arial"), QApplication::font().family()});
+    std::vector<QPushButton*> made;
+    made.reserve(button_array.size());
+    for (const KeySpec& spec : button_array) {
+        auto* key = new QPushButton(text_of(spec.label), &root);
+        key->setAccessibleName(text_of(keys::find(spec.label)->name));
+        key->setFont(button_font);
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // fills its cell
+        QPalette palette = key->palette();
+        palette.setColor(QPalette::Button, QColor(QLatin1String(spec.background)));
+        palette.setColor(QPalette::ButtonText, QColor(QLatin1String(spec.foreground)));
+        key->setPalette(palette);
+        grid.add_widget(key, spec.row, spec.column, spec.column_span, QMargins(2, 2, 2, 2));
+        made.push_back(key);
+    }
+    return made;
+}
+
+QPushButton* make_help_button(QWidget& root) {
+    auto* help = new QPushButton(QStringLiteral("?"), &root);
+    help->setAccessibleName(QStringLiteral("help"));
+    QFont help_font = QApplication::font();
+    help_font.setPointSize(17);
+    help_font.setBold(true);
+    help->setFont(help_font);
+    help->setFlat(true);
+    help->setAutoFillBackground(true);
+    help->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = help->palette();
+    palette.setColor(QPalette::Button, QColor(0xFF, 0xFF, 0xFF));
+    palette.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x00));
+    help->setPalette(palette);
+    help->raise();
+    return help;
+}
+
+}  // namespace calc

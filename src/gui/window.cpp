@@ -1,0 +1,135 @@
+#include "gui/window.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+
+#include "gui/bindings.h"
+#include "gui/help.h"
+#include "gui/keypad.h"
+#include "gui/weighted_grid.h"
+
+namespace calc {
+
+CalculatorWindow::CalculatorWindow() {
+    setWindowTitle(QStringLiteral("Calculator"));
+    resize(380, 550);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(palette);
+    setMinimumSize(350, 400);
+    _configure_grid();
+    _create_display();
+    _create_button();
+}
+
+CalculatorWindow::~CalculatorWindow() = default;
+
+void CalculatorWindow::attach(Calculator& calculator) {
+    calculator_ = &calculator;
+    _bind_keys();
+}
+
+void CalculatorWindow::_configure_grid() {
+    auto* grid = new WeightedGridLayout(this, 6, 5);
+    grid->set_row_weight(0, 1);
+    for (int row = 1; row <= 5; ++row) grid->set_row_weight(row, 2);
+    for (int column = 0; column < 5; ++column) grid->set_column_weight(column, 1);
+}
+
+void CalculatorWindow::_create_display() {
+    display_ = new QLineEdit(this);
+    display_->setAccessibleName(QStringLiteral("Display"));
+    QFont font = QApplication::font();
+    font.setPointSize(25);
+    display_->setFont(font);
+    display_->setAlignment(Qt::AlignRight);
+    display_->setReadOnly(true);
+    display_->setFocusPolicy(Qt::NoFocus);
+    display_->setContextMenuPolicy(Qt::NoContextMenu);
+    display_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // fills its cell
+    QPalette palette = display_->palette();
+    palette.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0xA0, 0xA0, 0xA0));
+    display_->setPalette(palette);
+    static_cast<WeightedGridLayout*>(layout())->add_widget(display_, 0, 0, 5, QMargins(2, 10, 2, 10));
+}
+
+void CalculatorWindow::_create_button() {
+    keys_ = make_keypad(*this, *static_cast<WeightedGridLayout*>(layout()));
+    help_button_ = make_help_button(*this);
+    QObject::connect(help_button_, &QPushButton::clicked, this, [this] { _show_help_message(); });
+}
+
+void CalculatorWindow::_bind_keys() {
+    for (QPushButton* key : keys_) {
+        const std::string value = key->text().toStdString();
+        QObject::connect(key, &QPushButton::clicked, this, [this, value] { calculator_->click(value); });
+    }
+    auto* bindings = new Bindings(*this, *calculator_);  // owned by the window
+    setFocusPolicy(Qt::ClickFocus);
+    installEventFilter(bindings);
+    display_->installEventFilter(bindings);
+    help_button_->installEventFilter(bindings);
+    for (QPushButton* key : keys_) key->installEventFilter(bindings);
+}
+
+void CalculatorWindow::_show_help_message() { show_help_message(*this); }
+
+void CalculatorWindow::place_help_button() {
+    const QSize s = size();
+    const auto at = [](double fraction, int length) { return qRound(fraction * length); };
+    help_button_->setGeometry(at(0.01, s.width()), at(0.04, s.height()), at(0.05, s.width()), at(0.05, s.height()));
+}
+
+void CalculatorWindow::characters_based_on_display() {
+    const int zero_width = display_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    calculator_->characters_based_on_display(display_->width(), zero_width);
+}
+
+void CalculatorWindow::start_refresh_timer(int delay_ms) {
+    if (!refresh_timer_) {
+        refresh_timer_ = std::make_unique<QTimer>();
+        refresh_timer_->setSingleShot(true);
+        refresh_timer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(refresh_timer_.get(), &QTimer::timeout, this, [this] { _perform_display_update(); });
+    }
+    refresh_timer_->start(delay_ms);
+}
+
+void CalculatorWindow::cancel_refresh_timer() {
+    if (refresh_timer_) refresh_timer_->stop();
+}
+
+void CalculatorWindow::_perform_display_update() { calculator_->_perform_display_update(); }
+
+void CalculatorWindow::write_display(std::string_view text) {
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    display_->setText(shown);
+    // Screen readers announce the new value.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(display_, shown);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void CalculatorWindow::write_diagnostic(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+CalculatorParts create_calculator(RequestHandler handler) {
+    CalculatorParts parts;
+    parts.root = std::make_unique<CalculatorWindow>();
+    parts.calculator = std::make_unique<Calculator>(*parts.root, std::move(handler));
+    parts.root->attach(*parts.calculator);
+    return parts;
+}
+
+}  // namespace calc

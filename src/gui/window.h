@@ -1,0 +1,71 @@
+// The main window: display, keypad, "?" and help, the bindings and the refresh timer. It is
+// the engine's DisplayPort.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/calculator.h"
+#include "engine/display_port.h"
+
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace calc {
+
+class CalculatorWindow final : public QWidget, public DisplayPort {
+public:
+    // The window and its controls; keys do nothing until a calculator is attached.
+    CalculatorWindow();
+    ~CalculatorWindow() override;
+    CalculatorWindow(const CalculatorWindow&) = delete;
+    CalculatorWindow& operator=(const CalculatorWindow&) = delete;
+
+    // Connects the keypad, the keyboard and the display's resizes to `calculator`.
+    void attach(Calculator& calculator);
+
+    QLineEdit* display() const { return display_; }
+    QPushButton* help_button() const { return help_button_; }
+    // The keypad keys in the order they are made.
+    const std::vector<QPushButton*>& keys() const { return keys_; }
+    // The one refresh timer, made at the first request; null before it.
+    const QTimer* refresh_timer() const { return refresh_timer_.get(); }
+
+    // Measures the display's "0" and hands it with the field's width to the engine.
+    void characters_based_on_display();
+    // The "?" button keeps its place and size as fractions of the window.
+    void place_help_button();
+
+    void start_refresh_timer(int delay_ms) override;
+    void cancel_refresh_timer() override;
+    void write_display(std::string_view text) override;
+    void write_diagnostic(std::string_view line) override;
+
+private:
+    void _configure_grid();
+    void _create_display();
+    void _create_button();
+    void _bind_keys();
+    void _show_help_message();
+    void _perform_display_update();
+
+    Calculator* calculator_ = nullptr;
+    QLineEdit* display_ = nullptr;
+    QPushButton* help_button_ = nullptr;
+    std::vector<QPushButton*> keys_;
+    std::unique_ptr<QTimer> refresh_timer_;
+};
+
+// The window and the calculator in it. The window goes first when the parts are destroyed.
+struct CalculatorParts {
+    std::unique_ptr<Calculator> calculator;
+    std::unique_ptr<CalculatorWindow> root;
+};
+
+// Makes the main window and the calculator that sends its requests to `handler`.
+CalculatorParts create_calculator(RequestHandler handler);
+
+}  // namespace calc

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The engine and the dispatcher stand without Qt: their sources include no Qt header, their
+# targets link no Qt library, and a program made of them alone runs without loading one.
+#   layering_test.sh SOURCE_DIR PROBE "ENGINE_LINKS" "EVALUATION_LINKS"
+set -euo pipefail
+src=$1 probe=$2 engine_links=$3 evaluation_links=$4
+fail=0
+for dir in engine evaluation numbers mathlib; do
+  if grep -rnE '#\s*include\s*[<"](Q[A-Za-z]|qt|Qt)' "$src/src/$dir"; then
+    echo "src/$dir includes a Qt header" >&2
+    fail=1
+  fi
+done
+for links in "calc_engine:$engine_links" "calc_evaluation:$evaluation_links"; do
+  if grep -qi 'qt' <<< "${links#*:}"; then
+    echo "${links%%:*} links ${links#*:}" >&2
+    fail=1
+  fi
+done
+if ldd "$probe" | grep -i 'libqt'; then
+  echo "the probe loads a Qt library" >&2
+  fail=1
+fi
+"$probe" || { echo "the probe did not compute 12 × 3" >&2; fail=1; }
+exit "$fail"
