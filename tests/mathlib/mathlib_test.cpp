@@ -33,6 +33,17 @@ std::string outcome(const Op& op, const Number& a, const Number& b) {
     }
 }
 
+// The message of the failure that `f` raises, or "<no failure>".
+template <class F>
+std::string failure_message(F f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "<no failure>";
+}
+
 struct Case {
     const char* name;
     Op op;
@@ -117,11 +128,7 @@ TEST(Factorial, ExactAndBounded) {
     EXPECT_EQ(factorial(Integer(170)).get_str().size(), 307U);
     EXPECT_EQ(factorial(Integer(25)).get_str(), "15511210043330985984000000");
     EXPECT_THROW(factorial(Integer(-1)), DomainError);
-    try {
-        factorial(Integer(-1));
-    } catch (const DomainError& e) {
-        EXPECT_STREQ(e.what(), "Error- negative number.");
-    }
+    EXPECT_EQ(failure_message([] { factorial(Integer(-1)); }), "Error- negative number.");
     // The largest factorial within the size limit is computed, the next one is refused.
     unsigned long n = 1;
     while (estimate_factorial_bits(Integer(n + 1)) <= kMaxResultBits) ++n;
@@ -196,11 +203,7 @@ TEST(Exponentiation, SizeLimit) {
     EXPECT_EQ(describe(exponentiation(Integer(-1), Integer(99999999))), "int:-1");
     EXPECT_EQ(describe(exponentiation(Integer(-1), pow_int(10, 30))), "int:1");
     EXPECT_EQ(describe(exponentiation(Integer(0), pow_int(10, 30))), "int:0");
-    try {
-        exponentiation(Integer(10), Integer(315700));
-    } catch (const UnexpectedError& e) {
-        EXPECT_STREQ(e.what(), "result too large");
-    }
+    EXPECT_EQ(failure_message([] { exponentiation(Integer(10), Integer(315700)); }), "result too large");
 }
 
 }  // namespace
