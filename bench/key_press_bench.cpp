@@ -2,8 +2,8 @@
 // the engine with the real dispatcher; ordinary keys also through the real window
 // (offscreen), from the pointer and the keyboard. The deferred refresh runs after each key,
 // untimed.
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>

@@ -4,9 +4,9 @@
 //   an empty line (a fresh calculator), and repeat:N:LINE, which plays LINE N times
 //   (N up to 20000).
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,9 +68,7 @@ double thread_cpu_ms() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void press_line(std::string_view line) {
-    state->session->press(line.starts_with("click:") ? line.substr(6) : line);
-}
+void press_line(std::string_view line) { state->session->press(line.starts_with("click:") ? line.substr(6) : line); }
 
 double timed_press(std::string_view line) {
     const double start = thread_cpu_ms();
@@ -145,8 +143,8 @@ void play(std::string_view line) {
 
 void report() {
     if (state == nullptr) return;
-    std::fprintf(stderr, "calculator_fuzzer: %llu keys, slowest %.2f ms ('%s), %llu keys timed again\n",
-                 state->keys, state->slowest_ms, state->slowest_key.c_str(), state->retimed);
+    std::fprintf(stderr, "calculator_fuzzer: %llu keys, slowest %.2f ms ('%s), %llu keys timed again\n", state->keys,
+                 state->slowest_ms, state->slowest_key.c_str(), state->retimed);
 }
 
 }  // namespace

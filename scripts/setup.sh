@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libgl-dev
   libgmp-dev libmpfr-dev
   libgtest-dev libbenchmark-dev

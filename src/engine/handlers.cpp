@@ -103,8 +103,8 @@ void Calculator::handle_equals() {
     }
     if (operand1 && pending_operator) {
         if (!waiting_for_operand2 && value) {
-            const Payload request = Payload::binary(*operand1, *pending_operator, *value,
-                                                    convert_display_to_calc(expression_string + "="));
+            const Payload request =
+                Payload::binary(*operand1, *pending_operator, *value, convert_display_to_calc(expression_string + "="));
             current_input.clear();
             _send(request);
         } else if (waiting_for_operand2) {

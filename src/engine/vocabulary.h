@@ -10,18 +10,18 @@ namespace calc::keys {
 
 inline constexpr std::string_view kPlus = "+";
 inline constexpr std::string_view kMinus = "-";
-inline constexpr std::string_view kTimes = "\u00D7";          // ×
-inline constexpr std::string_view kDivide = "\u00F7";         // ÷
+inline constexpr std::string_view kTimes = "\u00D7";   // ×
+inline constexpr std::string_view kDivide = "\u00F7";  // ÷
 inline constexpr std::string_view kModulo = "mod";
-inline constexpr std::string_view kPower = "x\u207F";         // xⁿ
-inline constexpr std::string_view kRoot = "\u207F\u221A";     // ⁿ√
-inline constexpr std::string_view kSquare = "x\u00B2";        // x²
-inline constexpr std::string_view kSquareRoot = "\u221A";     // √
+inline constexpr std::string_view kPower = "x\u207F";      // xⁿ
+inline constexpr std::string_view kRoot = "\u207F\u221A";  // ⁿ√
+inline constexpr std::string_view kSquare = "x\u00B2";     // x²
+inline constexpr std::string_view kSquareRoot = "\u221A";  // √
 inline constexpr std::string_view kFactorial = "x!";
 inline constexpr std::string_view kPoint = ".";
 inline constexpr std::string_view kEquals = "=";
 inline constexpr std::string_view kClear = "CE";
-inline constexpr std::string_view kBackspace = "\u232B";      // ⌫
+inline constexpr std::string_view kBackspace = "\u232B";  // ⌫
 
 enum class Kind { entry, binary, unary, control };
 

@@ -96,7 +96,8 @@ void operation_callback(const Payload& payload, Calculator& calculator) {
             const Number& op1 = field(payload.op1, "op1");
             const std::string& op = field(payload.op, "op");
             const UnaryEntry* entry = find_entry(unary_op_funcs, op);
-            result = entry != nullptr ? entry->compute(op1) : UnaryResult("Error: Unknown unary operator " + quoted(op));
+            result =
+                entry != nullptr ? entry->compute(op1) : UnaryResult("Error: Unknown unary operator " + quoted(op));
         } else if (type == "binary_unary_combined") {
             const Number& o1 = field(payload.o1, "o1");
             const std::string& op = field(payload.op, "op");

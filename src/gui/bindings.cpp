@@ -12,8 +12,7 @@
 namespace calc {
 
 std::optional<std::string_view> key_value(const QKeyEvent& e) {
-    static constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4",
-                                                                "5", "6", "7", "8", "9"};
+    static constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     const int k = e.key();
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return digits[static_cast<std::size_t>(k - Qt::Key_0)];
     switch (k) {

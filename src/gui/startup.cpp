@@ -36,7 +36,8 @@ void hold_message(QtMsgType type, const QMessageLogContext& context, const QStri
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (held_messages != nullptr) held_messages->push_back({type, context.file, context.line, context.function, context.category, message});
+    if (held_messages != nullptr)
+        held_messages->push_back({type, context.file, context.line, context.function, context.category, message});
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ public:
 
     // Sizes of the slots: each request plus its weighted share of total - sum(requests),
     // never below zero.
-    static std::vector<int> distribute(const std::vector<int>& requests, const std::vector<int>& weights,
-                                       int total);
+    static std::vector<int> distribute(const std::vector<int>& requests, const std::vector<int>& weights, int total);
 
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;

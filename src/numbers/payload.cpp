@@ -23,8 +23,7 @@ Payload Payload::unary(Number op1, std::string op, std::string expression) {
     return p;
 }
 
-Payload Payload::binary_unary_combined(Number o1, std::string op, Number o2, std::string opn,
-                                       std::string expression) {
+Payload Payload::binary_unary_combined(Number o1, std::string op, Number o2, std::string opn, std::string expression) {
     Payload p;
     p.type = "binary_unary_combined";
     p.o1 = std::move(o1);

@@ -27,8 +27,7 @@ struct Payload {
 
     static Payload binary(Number op1, std::string op, Number op2, std::string expression);
     static Payload unary(Number op1, std::string op, std::string expression);
-    static Payload binary_unary_combined(Number o1, std::string op, Number o2, std::string opn,
-                                         std::string expression);
+    static Payload binary_unary_combined(Number o1, std::string op, Number o2, std::string opn, std::string expression);
     static Payload final_value(Number value, std::string expression);
 };
 

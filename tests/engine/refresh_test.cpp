@@ -59,9 +59,9 @@ TEST(Refresh, ACancelledRefreshNeverWrites) {
 
 TEST(Capacity, EstimateFromWidthAndTheWidthOfZero) {
     const std::vector<std::tuple<int, int, std::optional<int>>> cases = {
-        {10, 19, 20},   {15, 0, 20},    {15, 19, 20},   {16, 0, std::nullopt}, {100, 0, std::nullopt},
-        {376, 19, 20},  {700, 19, 36},  {585, 19, 30},  {584, 19, 29},         {566, 19, 29},
-        {565, 19, 28},  {414, 19, 21},  {413, 19, 20},  {16, 1, 20},           {2000, 1, 1985},
+        {10, 19, 20},  {15, 0, 20},   {15, 19, 20},  {16, 0, std::nullopt}, {100, 0, std::nullopt},
+        {376, 19, 20}, {700, 19, 36}, {585, 19, 30}, {584, 19, 29},         {566, 19, 29},
+        {565, 19, 28}, {414, 19, 21}, {413, 19, 20}, {16, 1, 20},           {2000, 1, 1985},
     };
     for (const auto& [width, zero, expected] : cases)
         EXPECT_EQ(estimate_capacity(width, zero), expected) << width << " px, \"0\" " << zero << " px";

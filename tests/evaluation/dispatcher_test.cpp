@@ -81,15 +81,16 @@ TEST(Dispatcher, FactorialWrapperAcceptsOnlyWholeNonNegativeNumbers) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::pair<Number, std::string>> cases = {
-        {Integer(5), "int:120"},  {5.0, "int:120"},     {Integer(0), "int:1"},
-        {-0.0, "int:1"},          {2.5, kFactorialError}, {Integer(-1), kFactorialError},
-        {-3.0, kFactorialError},  {inf, kFactorialError}, {nan, kFactorialError},
-        {Complex(3, 0), kFactorialError},
+        {Integer(5), "int:120"}, {5.0, "int:120"},
+        {Integer(0), "int:1"},   {-0.0, "int:1"},
+        {2.5, kFactorialError},  {Integer(-1), kFactorialError},
+        {-3.0, kFactorialError}, {inf, kFactorialError},
+        {nan, kFactorialError},  {Complex(3, 0), kFactorialError},
     };
     for (const auto& [x, expected] : cases) {
         const UnaryResult r = factorial_wrapper(x);
-        const std::string got = std::holds_alternative<std::string>(r) ? std::get<std::string>(r)
-                                                                        : testing::describe(std::get<Number>(r));
+        const std::string got =
+            std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : testing::describe(std::get<Number>(r));
         EXPECT_EQ(got, expected) << testing::describe(x);
     }
 }

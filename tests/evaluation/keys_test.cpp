@@ -7,8 +7,8 @@
 namespace calc {
 namespace {
 
-using testing::expect_displays;
 using testing::EngineSession;
+using testing::expect_displays;
 using testing::kWideCapacity;
 
 const std::string kDivZero = "Error- divide by zero.";
@@ -142,8 +142,8 @@ TEST(Keys, UnaryKeys) {
             {"2 + 3 x² × 2 =", "2 | 2+ | 2+3 | 11 | 11× | 11×2 | 22"},
             {"5 + ⌫ 4 √", "5 | 5+ | 5 | 54 | 2"},
             {"5 ÷ 0 + 9 √", "5 | 5÷ | 5÷0 | " + kDivZero + " | " + kDivZero + "9 | 3"},
-            {"5 ÷ 0 + 2.5 x! -", "5 | 5÷ | 5÷0 | " + kDivZero + " | " + kDivZero + "2 | " + kDivZero + "2. | " + kDivZero +
-                                    "2.5 | " + kFactorial + " | 0-"},
+            {"5 ÷ 0 + 2.5 x! -", "5 | 5÷ | 5÷0 | " + kDivZero + " | " + kDivZero + "2 | " + kDivZero + "2. | " +
+                                     kDivZero + "2.5 | " + kFactorial + " | 0-"},
             {"2.5 x! -", "2 | 2. | 2.5 | " + kFactorial + " | " + kFactorial + "-"},
             {"2 ⁿ√ 9 x²", "2 | 2ⁿ√ | 2ⁿ√9 | 9"},
             {"√ 9 ⌫", "0 | 9 | 0"},
@@ -234,7 +234,8 @@ TEST(Keys, LargestDisplayableResults) {
     const std::string& shown = s.calculator().current_input;
     EXPECT_EQ(shown.size(), 307U);
     EXPECT_EQ(shown.substr(0, 6), "725741");
-    EXPECT_EQ(s.shown(), "..." + shown.substr(shown.size() - static_cast<std::size_t>(s.calculator().calculated_max_len - 3)));
+    EXPECT_EQ(s.shown(),
+              "..." + shown.substr(shown.size() - static_cast<std::size_t>(s.calculator().calculated_max_len - 3)));
 }
 
 }  // namespace

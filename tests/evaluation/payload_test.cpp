@@ -46,8 +46,8 @@ std::vector<std::string> requests(const char* keys) {
 TEST(Payloads, FieldsOfEveryKind) {
     const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
         {"12 × 3 +", {"binary op1=int:12 op=× op2=int:3 expression=12*3+"}},
-        {"12 × 3 + 4 =", {"binary op1=int:12 op=× op2=int:3 expression=12*3+",
-                          "binary op1=int:36 op=+ op2=int:4 expression=36+4="}},
+        {"12 × 3 + 4 =",
+         {"binary op1=int:12 op=× op2=int:3 expression=12*3+", "binary op1=int:36 op=+ op2=int:4 expression=36+4="}},
         {"2 + 3 xⁿ", {"binary op1=int:2 op=+ op2=int:3 expression=2+3x^"}},
         {"3 ⁿ√ 8 +", {"binary op1=int:3 op=ⁿ√ op2=int:8 expression=sqrt(3, 8)+"}},
         {"7 mod 2 ×", {"binary op1=int:7 op=mod op2=int:2 expression=7%2*"}},

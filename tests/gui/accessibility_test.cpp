@@ -1,12 +1,12 @@
 // What assistive technology sees: the names of the keys, and the display's value and its
 // change events.
-#include <QAccessible>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtGui/private/qguiapplication_p.h>
 #include <gtest/gtest.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <map>
 #include <vector>
@@ -26,11 +26,11 @@ std::string accessible(QObject* o, QAccessible::Text t) {
 
 TEST(Accessibility, EveryKeySaysWhatItDoes) {
     const std::map<std::string, std::string> names = {
-        {"0", "zero"},      {"1", "one"},         {"2", "two"},      {"3", "three"},  {"4", "four"},
-        {"5", "five"},      {"6", "six"},         {"7", "seven"},    {"8", "eight"},  {"9", "nine"},
-        {".", "decimal point"}, {"⌫", "backspace"}, {"CE", "clear"},  {"x²", "square"}, {"√", "square root"},
-        {"x!", "factorial"}, {"xⁿ", "power"},     {"ⁿ√", "root"},    {"mod", "modulo"}, {"÷", "divide"},
-        {"×", "multiply"},  {"-", "minus"},       {"+", "plus"},     {"=", "equals"},  {"?", "help"},
+        {"0", "zero"},          {"1", "one"},       {"2", "two"},    {"3", "three"},    {"4", "four"},
+        {"5", "five"},          {"6", "six"},       {"7", "seven"},  {"8", "eight"},    {"9", "nine"},
+        {".", "decimal point"}, {"⌫", "backspace"}, {"CE", "clear"}, {"x²", "square"},  {"√", "square root"},
+        {"x!", "factorial"},    {"xⁿ", "power"},    {"ⁿ√", "root"},  {"mod", "modulo"}, {"÷", "divide"},
+        {"×", "multiply"},      {"-", "minus"},     {"+", "plus"},   {"=", "equals"},   {"?", "help"},
     };
     Session s;
     for (const auto& [label, name] : names) {
@@ -72,8 +72,8 @@ TEST(Accessibility, TheDisplayAnnouncesItsValue) {
     QAccessible::installUpdateHandler(nullptr);
     value_changes = nullptr;
 
-    const std::vector<std::string> expected = {"1", "12", "12×", "12×3", "36+", "36+4", "40",
-                                               "40÷", "40÷0", "...- divide by zero."};
+    const std::vector<std::string> expected = {"1",    "12", "12×", "12×3", "36+",
+                                               "36+4", "40", "40÷", "40÷0", "...- divide by zero."};
     EXPECT_EQ(changes, expected);
 }
 

@@ -1,8 +1,8 @@
 // Keyboard and pointer bindings through key presses delivered to the main window.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "gui/window.h"
 #include "session.h"

@@ -1,11 +1,11 @@
 // The window itself: settings, layout, help, refresh and capacity.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <map>
 
@@ -25,11 +25,10 @@ struct KeyCell {
 };
 
 constexpr KeyCell kKeypad[] = {
-    {"7", 1, 0, 1}, {"8", 1, 1, 1}, {"9", 1, 2, 1}, {"⌫", 1, 3, 1}, {"CE", 1, 4, 1},
-    {"4", 2, 0, 1}, {"5", 2, 1, 1}, {"6", 2, 2, 1}, {"x²", 2, 3, 1}, {"√", 2, 4, 1},
-    {"1", 3, 0, 1}, {"2", 3, 1, 1}, {"3", 3, 2, 1}, {"xⁿ", 3, 3, 1}, {"ⁿ√", 3, 4, 1},
-    {"0", 4, 0, 2}, {".", 4, 2, 1}, {"mod", 4, 3, 1}, {"x!", 4, 4, 1},
-    {"÷", 5, 0, 1}, {"×", 5, 1, 1}, {"-", 5, 2, 1}, {"+", 5, 3, 1}, {"=", 5, 4, 1},
+    {"7", 1, 0, 1},  {"8", 1, 1, 1},  {"9", 1, 2, 1},  {"⌫", 1, 3, 1}, {"CE", 1, 4, 1}, {"4", 2, 0, 1},
+    {"5", 2, 1, 1},  {"6", 2, 2, 1},  {"x²", 2, 3, 1}, {"√", 2, 4, 1}, {"1", 3, 0, 1},  {"2", 3, 1, 1},
+    {"3", 3, 2, 1},  {"xⁿ", 3, 3, 1}, {"ⁿ√", 3, 4, 1}, {"0", 4, 0, 2}, {".", 4, 2, 1},  {"mod", 4, 3, 1},
+    {"x!", 4, 4, 1}, {"÷", 5, 0, 1},  {"×", 5, 1, 1},  {"-", 5, 2, 1}, {"+", 5, 3, 1},  {"=", 5, 4, 1},
 };
 
 TEST(Window, SettingsOfTheWindowAndItsControls) {
@@ -54,7 +53,7 @@ TEST(Window, SettingsOfTheWindowAndItsControls) {
 
     ASSERT_EQ(c.keys().size(), 24U);
     const std::map<std::string, QColor> backgrounds = {
-        {"7", QColor("#FFFFFF")}, {".", QColor("#FFFFFF")}, {"⌫", QColor("#D8D8D8")},
+        {"7", QColor("#FFFFFF")},  {".", QColor("#FFFFFF")}, {"⌫", QColor("#D8D8D8")},
         {"CE", QColor("#D8D8D8")}, {"=", QColor("#C0C0C0")}, {"mod", QColor("#E8E8E8")},
     };
     for (std::size_t i = 0; i < 24; ++i) {

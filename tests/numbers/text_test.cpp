@@ -147,9 +147,17 @@ TEST(Format, FailsForValuesWithoutDisplayText) {
 
 TEST(ShortestText, PositionalFromMinus4To15ScientificOutside) {
     const std::vector<std::pair<double, const char*>> cases = {
-        {0.0, "0"},        {-0.0, "-0"},       {2.0, "2"},         {1000.0, "1000"},
-        {123.25, "123.25"}, {0.00123, "0.00123"}, {1e15, "1000000000000000"}, {1e16, "1e+16"},
-        {1.5e300, "1.5e+300"}, {-1.5e-07, "-1.5e-07"}, {-std::numeric_limits<double>::infinity(), "-inf"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {2.0, "2"},
+        {1000.0, "1000"},
+        {123.25, "123.25"},
+        {0.00123, "0.00123"},
+        {1e15, "1000000000000000"},
+        {1e16, "1e+16"},
+        {1.5e300, "1.5e+300"},
+        {-1.5e-07, "-1.5e-07"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
         {-std::numeric_limits<double>::quiet_NaN(), "nan"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(shortest_text(value), text);

@@ -1,10 +1,10 @@
 // Real X11 key and pointer events, sent through XTest to the calculator window on an X server
 // (run under xvfb-run).
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 
