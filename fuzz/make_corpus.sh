@@ -7,7 +7,7 @@ out=fuzz/corpus
 rm -rf "$out" && mkdir -p "$out"
 n=0
 # Table rows begin with the keys: {"1 2 × 3 +", ...}
-grep -ohP '\{"\K[^"]+(?=", )' tests/gui/*.cpp tests/evaluation/*.cpp | sort -u | while IFS= read -r keys; do
+grep -ohP '\{"\K[^"]+(?=", )' tests/engine/entry_test.cpp tests/gui/*.cpp tests/evaluation/*.cpp | sort -u | while IFS= read -r keys; do
   n=$((n + 1))
   for token in $keys; do
     if [[ $token =~ ^[0-9.]{2,}$ ]]; then
