@@ -72,7 +72,18 @@ constexpr bool is_kind(std::string_view value, Kind kind) {
     return k != nullptr && k->kind == kind;
 }
 
+// Whether a text is a key value. Unlike find, it also works in static assertions.
+constexpr bool is_key(std::string_view value) {
+    for (const Key& k : vocabulary)
+        if (k.value == value) return true;
+    return false;
+}
+
 // The calculation notation of an operator key, looked up while compiling.
-consteval std::string_view calc_notation(std::string_view value) { return find(value)->calc; }
+consteval std::string_view calc_notation(std::string_view value) {
+    for (const Key& k : vocabulary)
+        if (k.value == value && !k.calc.empty()) return k.calc;
+    throw "not an operator key";  // a compile error, as the call is evaluated while compiling
+}
 
 }  // namespace calc::keys

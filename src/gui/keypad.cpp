@@ -57,7 +57,7 @@ constexpr std::array<KeySpec, 24> button_array = {{
 // Every key is a key value of the calculator, with its accessible name.
 static_assert([] {
     for (const KeySpec& spec : button_array)
-        if (keys::find(spec.label) == nullptr) return false;
+        if (!keys::is_key(spec.label)) return false;
     return true;
 }());
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The engine and the dispatcher stand without Qt: their sources include no Qt header, their
-# targets link no Qt library, and a program made of them alone runs without loading one.
-#   layering_test.sh SOURCE_DIR PROBE "ENGINE_LINKS" "EVALUATION_LINKS"
+# targets link no Qt library, and a program made of them alone runs without loading one. The
+# window knows the engine but not the dispatcher.
+#   layering_test.sh SOURCE_DIR PROBE "ENGINE_LINKS" "EVALUATION_LINKS" "GUI_LINKS"
 set -euo pipefail
-src=$1 probe=$2 engine_links=$3 evaluation_links=$4
+src=$1 probe=$2 engine_links=$3 evaluation_links=$4 gui_links=$5
 fail=0
 for dir in engine evaluation numbers mathlib; do
   if grep -rnE '#\s*include\s*[<"](Q[A-Za-z]|qt|Qt)' "$src/src/$dir"; then
@@ -17,6 +18,10 @@ for links in "calc_engine:$engine_links" "calc_evaluation:$evaluation_links"; do
     fail=1
   fi
 done
+if grep -q 'calc_evaluation' <<< "$gui_links" || grep -rn '#include "evaluation/' "$src/src/gui"; then
+  echo "the window depends on the dispatcher" >&2
+  fail=1
+fi
 if ldd "$probe" | grep -i 'libqt'; then
   echo "the probe loads a Qt library" >&2
   fail=1
