@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth libx11-dev libxtst-dev
   fonts-dejavu-core fonts-liberation
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream
   locales
 )
 if [[ "${1:-}" == "--screenshot" ]]; then

@@ -67,20 +67,10 @@ std::string Session::shown() {
 
 std::string Session::type(std::string_view keys) {
     std::string out;
-    std::size_t start = 0;
-    while (start <= keys.size()) {
-        std::size_t end = keys.find(' ', start);
-        if (end == std::string_view::npos) end = keys.size();
-        const std::string_view token = keys.substr(start, end - start);
-        start = end + 1;
-        // A run of digits and points that is no key label ("171") is typed key by key.
-        const bool run = key(token) == nullptr && token.find_first_not_of("0123456789.") == std::string_view::npos;
-        for (std::size_t i = 0; i < (run ? token.size() : 1); ++i) {
-            const std::string_view line = run ? token.substr(i, 1) : token;
-            if (!press(line)) return "<no key '" + std::string(line) + "'>";
-            if (!out.empty()) out += " | ";
-            out += shown();
-        }
+    for (const std::string& line : split_keys(keys)) {
+        if (!press(line)) return "<no key '" + line + "'>";
+        if (!out.empty()) out += " | ";
+        out += shown();
     }
     return out;
 }
