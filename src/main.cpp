@@ -2,11 +2,13 @@
 #include <QApplication>
 
 #include "evaluation/evaluation.h"
+#include "gui/standard_streams.h"
 #include "gui/startup.h"
 #include "gui/window.h"
 
 int main(int argc, char** argv) {
-    calc::StartupMessages startup;  // one clear line instead of an abort when no display opens
+    calc::guard_standard_streams();  // before anything opens a file or socket
+    calc::StartupMessages startup;   // one clear line instead of an abort when no display opens
     QApplication app(argc, argv);
     startup.release();
     QGuiApplication::setDesktopFileName(QStringLiteral("net.pairwisecalc.Calculator"));

@@ -1,17 +1,19 @@
 #include "gui/window.h"
 
+#include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdio>
+
 #include <string>
 
 #include "gui/bindings.h"
 #include "gui/help.h"
 #include "gui/keypad.h"
+#include "gui/standard_streams.h"
 #include "gui/weighted_grid.h"
 
 namespace calc {
@@ -120,8 +122,8 @@ void CalculatorWindow::write_display(std::string_view text) {
 }
 
 void CalculatorWindow::write_diagnostic(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    // Never through stdio's buffer: standard output may be a pipe that nobody reads.
+    write_without_blocking(STDOUT_FILENO, line);
 }
 
 CalculatorParts create_calculator(RequestHandler handler) {

@@ -1,0 +1,165 @@
+// Drives a program's window on an X server with real XTest key events, from outside the
+// program, and reports what its top strip shows as a hash of its pixels.
+//   xdrive TITLE STEP...
+// The steps, in order:
+//   wait        wait (up to 15 s) for a viewable top-level window titled TITLE
+//   key:NAME    give the window the keyboard focus, then press and release keysym NAME
+//   key:NAME*N  the same, N times
+//   snap        print a hash of the window's top fifth (the calculator's display) once it has
+//               stopped changing
+//   close       ask the window to close, as a window manager does (WM_DELETE_WINDOW)
+// Exits 1 when the window cannot be found or a step fails, 2 on a bad step.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool has_title(Display* x, Window w, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(x, w, &name) == 0 || name == nullptr) return false;
+    const bool same = std::strcmp(name, title) == 0;
+    XFree(name);
+    return same;
+}
+
+Window find_window(Display* x, const char* title) {
+    Window root_return = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root_return, &parent, &children, &n) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < n && found == 0; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(x, children[i], &a) != 0 && a.map_state == IsViewable &&
+            has_title(x, children[i], title))
+            found = children[i];
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+bool press(Display* x, Window w, const std::string& name) {
+    const KeySym sym = XStringToKeysym(name.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
+    if (code == 0) return false;
+    // A keysym on the shifted level of its key needs Shift held down.
+    const bool shifted = XkbKeycodeToKeysym(x, code, 0, 0) != sym && XkbKeycodeToKeysym(x, code, 0, 1) == sym;
+    const KeyCode shift = XKeysymToKeycode(x, XK_Shift_L);
+    XSetInputFocus(x, w, RevertToPointerRoot, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(x, shift, True, CurrentTime);
+    XTestFakeKeyEvent(x, code, True, CurrentTime);
+    XTestFakeKeyEvent(x, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(x, shift, False, CurrentTime);
+    XSync(x, False);
+    return true;
+}
+
+// FNV-1a over the pixels of the window's top fifth.
+std::uint64_t strip_hash(Display* x, Window w) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(x, w, &a) == 0) return 0;
+    XImage* image =
+        XGetImage(x, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height / 5), AllPlanes, ZPixmap);
+    if (image == nullptr) return 0;
+    std::uint64_t h = 1469598103934665603ULL;
+    for (int py = 0; py < image->height; ++py) {
+        for (int px = 0; px < image->width; ++px) {
+            h ^= XGetPixel(image, px, py);
+            h *= 1099511628211ULL;
+        }
+    }
+    XDestroyImage(image);
+    return h;
+}
+
+// The hash once two looks 100 ms apart agree, after a first pause for the program's refresh.
+std::uint64_t settled_hash(Display* x, Window w) {
+    usleep(300000);
+    std::uint64_t last = strip_hash(x, w);
+    for (int i = 0; i < 50; ++i) {
+        usleep(100000);
+        const std::uint64_t now = strip_hash(x, w);
+        if (now == last) return now;
+        last = now;
+    }
+    return last;
+}
+
+void close_window(Display* x, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, w, False, NoEventMask, &e);
+    XFlush(x);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs("usage: xdrive TITLE wait|key:NAME[*N]|snap|close...\n", stderr);
+        return 2;
+    }
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) {
+        std::fputs("xdrive: cannot open the display\n", stderr);
+        return 1;
+    }
+    const char* title = argv[1];
+    Window w = find_window(x, title);
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view step = argv[i];
+        if (step == "wait") {
+            for (int tries = 0; w == 0 && tries < 150; ++tries) {
+                usleep(100000);
+                w = find_window(x, title);
+            }
+            continue;
+        }
+        if (w == 0) {
+            std::fprintf(stderr, "xdrive: no window titled '%s'\n", title);
+            return 1;
+        }
+        if (step.starts_with("key:")) {
+            std::string_view name = step.substr(4);
+            int times = 1;
+            if (const auto star = name.find('*'); star != std::string_view::npos) {
+                const auto [end, ec] = std::from_chars(name.data() + star + 1, name.data() + name.size(), times);
+                if (ec != std::errc{} || end != name.data() + name.size() || times < 1) return 2;
+                name = name.substr(0, star);
+            }
+            for (int n = 0; n < times; ++n) {
+                if (!press(x, w, std::string(name))) {
+                    std::fprintf(stderr, "xdrive: no key for keysym '%.*s'\n", static_cast<int>(name.size()),
+                                 name.data());
+                    return 1;
+                }
+            }
+        } else if (step == "snap") {
+            std::printf("%016llx\n", static_cast<unsigned long long>(settled_hash(x, w)));
+            std::fflush(stdout);
+        } else if (step == "close") {
+            close_window(x, w);
+        } else {
+            std::fprintf(stderr, "xdrive: unknown step '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    XCloseDisplay(x);
+    return 0;
+}
