@@ -59,6 +59,11 @@ void BM_PowerChainJustUnderTheLimit(benchmark::State& s) { run(s, "", "10 xⁿ 3
 void BM_LargestFactorial(benchmark::State& s) { run(s, "", "71421 x!"); }
 void BM_HugeIntegerChainDividedDown(benchmark::State& s) { run(s, "", "10 xⁿ 315000 mod 97 × 3 ="); }
 void BM_HugeIntegerSquaredByEquals(benchmark::State& s) { run(s, "", "2 xⁿ 1048576 × ="); }
+// Next to the size limit: a product and a sum over it, and "=" squaring to exactly 2^1048576.
+void BM_ProductOverTheLimit(benchmark::State& s) { run(s, "", "2 xⁿ 1048576 × 2 ="); }
+void BM_SumOverTheLimit(benchmark::State& s) { run(s, "", "2 xⁿ 1048576 + 2 ="); }
+void BM_ProductAtTheLimit(benchmark::State& s) { run(s, "", "2 xⁿ 1048575 × 2 ="); }
+void BM_SquareAtTheLimitByEquals(benchmark::State& s) { run(s, "", "2 xⁿ 524288 × ="); }
 void BM_TenThousandDigitsThenOperator(benchmark::State& s) { run(s, "", "7 +", kTenThousandDigits); }
 void BM_TenThousandBackspaces(benchmark::State& s) {
     std::string backspaces;
@@ -77,6 +82,10 @@ BENCHMARK(BM_PowerChainJustUnderTheLimit)->UseManualTime()->Unit(benchmark::kMil
 BENCHMARK(BM_LargestFactorial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_HugeIntegerChainDividedDown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_HugeIntegerSquaredByEquals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ProductOverTheLimit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SumOverTheLimit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ProductAtTheLimit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SquareAtTheLimitByEquals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_TenThousandDigitsThenOperator)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TenThousandBackspaces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OrdinaryKeys)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);

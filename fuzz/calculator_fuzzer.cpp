@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine_session.h"
+#include "mathlib/mathlib.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ void check(calc::testing::EngineSession& s, std::string_view key) {
     if (c.current_input == "-" && (c.pending_operator || c.waiting_for_operand2 || c.result_displayed))
         fail("a lone minus with an operator pending or a result shown", key);
     if (is_equals(key) && (c.operand1 || c.pending_operator)) fail("an operand or operator stored after '='", key);
+    if (c.operand1 && calc::is_integer(*c.operand1) &&
+        !calc::mathlib::within_size_limit(std::get<calc::Integer>(*c.operand1)))
+        fail("a stored integer beyond the size limit", key);
     if (c._update_job != display.timer_running) fail("a pending refresh without a running timer, or the reverse", key);
     const std::string expected = calc::shorten_for_display(c.display_text(), c.calculated_max_len);
     const bool pending = c._update_job;

@@ -24,6 +24,8 @@ printf 'repeat:309:9\n=\n' > "$out/beyond-range-309-nines"
 printf '1\nrepeat:308:0\n÷\n3\n=\n' > "$out/ten-to-308"
 printf '2\nxⁿ\n1\n0\n4\n8\n5\n7\n6\n+\n1\n=\n' > "$out/power-at-limit"
 printf '7\n1\n4\n2\n1\nx!\n' > "$out/largest-factorial"
+printf '2\nxⁿ\n1\n0\n4\n8\n5\n7\n6\n×\n2\n=\n' > "$out/product-over-limit"
+printf '2\nxⁿ\n5\n2\n4\n2\n8\n8\n×\n=\n' > "$out/square-at-limit"
 printf 'repeat:10000:7\n+\n' > "$out/ten-thousand-digits"
 printf 'repeat:300:1\nrepeat:10000:⌫\n' > "$out/backspaces"
 ls "$out" | wc -l

@@ -44,14 +44,45 @@ Number combine(const Number& a, const Number& b, IntOp int_op, DoubleOp double_o
 [[noreturn]] void too_large() { throw UnexpectedError("result too large"); }
 [[noreturn]] void out_of_range() { throw UnexpectedError("numerical result out of range"); }
 
+constexpr auto kLimitBits = static_cast<std::size_t>(kMaxResultBits);
+
+std::size_t bit_length(const Integer& x) { return mpz_sizeinbase(x.get_mpz_t(), 2); }
+
+// Bit lengths settle most cases; the rest are computed and checked exactly.
+Integer checked_product(const Integer& x, const Integer& y) {
+    if (sgn(x) == 0 || sgn(y) == 0) return Integer(0);
+    const std::size_t bits = bit_length(x) + bit_length(y);  // the product has bits - 1 or bits
+    if (bits - 1 > kLimitBits + 1) too_large();
+    Integer product = x * y;
+    if (bits > kLimitBits && !within_size_limit(product)) too_large();
+    return product;
+}
+
+// A sum has at most one bit more than its larger operand.
+Integer checked_sum(Integer sum, std::size_t operand_bits) {
+    if (operand_bits + 1 > kLimitBits && !within_size_limit(sum)) too_large();
+    return sum;
+}
+
+// An estimate of a result's size in bits, whose error is far below one bit, settles all but
+// the results next to the limit, which are computed and checked exactly.
+template <class Compute>
+Integer checked_estimate(double estimated_bits, Compute compute) {
+    if (estimated_bits > kMaxResultBits + 1.0) too_large();
+    Integer result = compute();
+    if (estimated_bits > kMaxResultBits - 1.0 && !within_size_limit(result)) too_large();
+    return result;
+}
+
 Integer integer_power(const Integer& base, const Integer& exponent) {
     if (sgn(base) == 0) return Integer(sgn(exponent) == 0 ? 1 : 0);
     if (base == 1) return Integer(1);
     if (base == -1) return Integer(mpz_even_p(exponent.get_mpz_t()) ? 1 : -1);
-    if (estimate_power_bits(base, exponent) > kMaxResultBits) too_large();
-    Integer result;
-    mpz_pow_ui(result.get_mpz_t(), base.get_mpz_t(), exponent.get_ui());
-    return result;
+    return checked_estimate(estimate_power_bits(base, exponent), [&] {
+        Integer result;
+        mpz_pow_ui(result.get_mpz_t(), base.get_mpz_t(), exponent.get_ui());
+        return result;
+    });
 }
 
 // The power of two doubles with its special cases; a negative base and a fractional
@@ -98,20 +129,21 @@ Number complex_power(const Complex& a, double b) {
 
 Number add(const Number& a, const Number& b) {
     return combine(
-        a, b, [](const Integer& x, const Integer& y) { return Integer(x + y); },
+        a, b,
+        [](const Integer& x, const Integer& y) { return checked_sum(x + y, std::max(bit_length(x), bit_length(y))); },
         [](double x, double y) { return x + y; }, [](const Complex& x, const Complex& y) { return x + y; });
 }
 
 Number subtract(const Number& a, const Number& b) {
     return combine(
-        a, b, [](const Integer& x, const Integer& y) { return Integer(x - y); },
+        a, b,
+        [](const Integer& x, const Integer& y) { return checked_sum(x - y, std::max(bit_length(x), bit_length(y))); },
         [](double x, double y) { return x - y; }, [](const Complex& x, const Complex& y) { return x - y; });
 }
 
 Number multiply(const Number& a, const Number& b) {
     return combine(
-        a, b, [](const Integer& x, const Integer& y) { return Integer(x * y); },
-        [](double x, double y) { return x * y; }, complex_multiply);
+        a, b, checked_product, [](double x, double y) { return x * y; }, complex_multiply);
 }
 
 double divide_integers(const Integer& a, const Integer& b) {
@@ -169,10 +201,11 @@ Number modulo(const Number& a, const Number& b) {
 
 Integer factorial(const Integer& n) {
     if (sgn(n) < 0) throw DomainError(kNegativeNumber);
-    if (estimate_factorial_bits(n) > kMaxResultBits) too_large();
-    Integer result;
-    mpz_fac_ui(result.get_mpz_t(), n.get_ui());
-    return result;
+    return checked_estimate(estimate_factorial_bits(n), [&] {
+        Integer result;
+        mpz_fac_ui(result.get_mpz_t(), n.get_ui());
+        return result;
+    });
 }
 
 Number sqrt(const Number& x, const Number& n) {
@@ -188,6 +221,12 @@ Number exponentiation(const Number& a, const Number& b) {
     if (is_integer(a) && is_integer(b)) return integer_power(std::get<Integer>(a), std::get<Integer>(b));
     if (const auto* c = std::get_if<Complex>(&a)) return complex_power(*c, real_to_double(b));
     return double_power(real_to_double(a), real_to_double(b));
+}
+
+bool within_size_limit(const Integer& x) {
+    const std::size_t bits = bit_length(x);
+    // 2^limit itself, positive or negative, is the largest magnitude allowed.
+    return bits <= kLimitBits || (bits == kLimitBits + 1 && mpz_scan1(x.get_mpz_t(), 0) == kLimitBits);
 }
 
 double estimate_power_bits(const Integer& base, const Integer& exponent) {

@@ -24,6 +24,9 @@ Number sqrt(const Number& x, const Number& n);
 // a to the power b.
 Number exponentiation(const Number& a, const Number& b);
 
+// True when |x| <= 2^kMaxResultBits: no integer beyond that is ever made.
+bool within_size_limit(const Integer& x);
+
 // The exact quotient of two integers rounded once to the nearest double, ties to even.
 double divide_integers(const Integer& a, const Integer& b);
 // Estimated sizes in bits of base^exponent (|base| >= 2) and of n!, checked against

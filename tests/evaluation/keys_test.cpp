@@ -108,6 +108,12 @@ TEST(Keys, ErrorTextsAndTheKeysAfterThem) {
             {"1.5 xⁿ 2000 =", "Error: Unexpected error in operation_callback (numerical result out of range)"},
             {"2 xⁿ 1048700 =", "Error: Unexpected error in operation_callback (result too large)"},
             {"99999999 x!", "Error: Unexpected error in operation_callback (result too large)"},
+            {"2 xⁿ 1048576 × 2 =", "Error: Unexpected error in operation_callback (result too large)"},
+            {"2 xⁿ 1048576 + 2 =", "Error: Unexpected error in operation_callback (result too large)"},
+            {"2 xⁿ 1048576 × =", "Error: Unexpected error in operation_callback (result too large)"},
+            {"2 xⁿ 1048576 × 2 +", "Error: Unexpected error in operation_callback (result too large)"},
+            {"2 xⁿ 1048575 × 2 =", "Error: UI"},  // 2^1048576 is made, but has no display text
+            {"2 xⁿ 524288 × =", "Error: UI"},
         },
         true);
 }

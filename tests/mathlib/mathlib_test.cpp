@@ -204,6 +204,47 @@ TEST(Exponentiation, SizeLimit) {
     EXPECT_EQ(describe(exponentiation(Integer(-1), pow_int(10, 30))), "int:1");
     EXPECT_EQ(describe(exponentiation(Integer(0), pow_int(10, 30))), "int:0");
     EXPECT_EQ(failure_message([] { exponentiation(Integer(10), Integer(315700)); }), "result too large");
+    // Next to the limit the estimate does not settle it: (2^1024 + 1)^1024 is just above 2^1048576.
+    const Integer just_above = pow_int(2, 1024) + 1;
+    EXPECT_EQ(failure_message([&] { exponentiation(just_above, Integer(1024)); }), "result too large");
+    EXPECT_EQ(failure_message([&] { exponentiation(-just_above, Integer(1024)); }), "result too large");
+    EXPECT_EQ(std::get<Integer>(exponentiation(Integer(-2), Integer(1048576))), pow_int(2, 1048576));
+}
+
+// No sum, difference or product of integers beyond 2^1048576 in magnitude is made.
+TEST(SizeLimit, SumsDifferencesAndProducts) {
+    const Integer limit = pow_int(2, 1048576);
+    const Integer half = pow_int(2, 1048575);
+    const Integer root = pow_int(2, 524288);
+    const auto check = [](const char* name, const Number& value, const Integer& expected) {
+        EXPECT_EQ(describe(value), describe(Number(expected))) << name;
+    };
+    check("2^1048575 * 2", multiply(half, Integer(2)), limit);
+    check("-2^1048575 * 2", multiply(-half, Integer(2)), -limit);
+    check("2^524288 * 2^524288", multiply(root, root), limit);
+    check("2^1048576 * -1", multiply(limit, Integer(-1)), -limit);
+    check("0 * 2^1048576", multiply(Integer(0), limit), Integer(0));
+    check("2^1048575 + 2^1048575", add(half, half), limit);
+    check("-2^1048575 - 2^1048575", subtract(-half, half), -limit);
+    check("2^1048576 - 1", subtract(limit, Integer(1)), limit - 1);
+    check("2^1048576 + -2^1048576", add(limit, -limit), Integer(0));
+    check("2^1048576 - 2^1048576", subtract(limit, limit), Integer(0));
+    const std::vector<std::pair<const char*, std::function<Number()>>> too_large = {
+        {"2^1048576 * 2", [&] { return multiply(limit, Integer(2)); }},
+        {"2^1048576 * 2^1048576", [&] { return multiply(limit, limit); }},
+        {"2^524288 * 2^524289", [&] { return multiply(root, Integer(root * 2)); }},
+        {"(2^524288 + 1)^2", [&] { return multiply(Integer(root + 1), Integer(root + 1)); }},
+        {"2^1048576 + 1", [&] { return add(limit, Integer(1)); }},
+        {"-2^1048576 - 1", [&] { return subtract(-limit, Integer(1)); }},
+        {"2^1048576 - -2^1048575", [&] { return subtract(limit, -half); }},
+    };
+    for (const auto& [name, f] : too_large) EXPECT_EQ(failure_message(f), "result too large") << name;
+    EXPECT_TRUE(within_size_limit(limit));
+    EXPECT_TRUE(within_size_limit(-limit));
+    EXPECT_FALSE(within_size_limit(Integer(limit + 1)));
+    EXPECT_FALSE(within_size_limit(Integer(-limit - 1)));
+    EXPECT_FALSE(within_size_limit(Integer(limit * 2)));
+    EXPECT_TRUE(within_size_limit(Integer(limit - 1)));
 }
 
 }  // namespace
