@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,39 @@ struct Held {
 std::vector<Held>* held_messages = nullptr;
 QtMessageHandler previous_handler = nullptr;
 
+// The text between the first pair of double quotes in `message` after `prefix`, if it starts so.
+std::optional<std::string> quoted_after(const QString& message, const char* prefix) {
+    const QString p = QString::fromLatin1(prefix);
+    if (!message.startsWith(p)) return std::nullopt;
+    const qsizetype end = message.indexOf(QLatin1Char('"'), p.size());
+    if (end < 0) return std::nullopt;
+    return message.mid(p.size(), end - p.size()).toStdString();
+}
+
+// One line that names what failed: a platform plugin that is missing or cannot start, or
+// the display that cannot be opened.
+std::string startup_failure_line() {
+    for (const Held& m : *held_messages) {
+        if (const auto name = quoted_after(m.message, "Could not find the Qt platform plugin \""))
+            return "calculator: cannot load the Qt platform plugin \"" + *name + "\": it is not installed";
+    }
+    bool display_failed = false;
+    std::optional<std::string> plugin;
+    for (const Held& m : *held_messages) {
+        if (m.message.startsWith(QLatin1String("could not connect to display"))) display_failed = true;
+        if (!plugin) plugin = quoted_after(m.message, "Could not load the Qt platform plugin \"");
+    }
+    if (!display_failed && plugin)
+        return "calculator: the Qt platform plugin \"" + *plugin + "\" is installed but cannot start";
+    const char* display = std::getenv("DISPLAY");
+    return std::string("calculator: cannot open a display") +
+           (display != nullptr && *display != '\0' ? std::string(" (DISPLAY=") + display + ")" : std::string()) +
+           "; run it in a desktop session, or under a virtual X server: xvfb-run calculator";
+}
+
 void hold_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        const char* display = std::getenv("DISPLAY");
-        const std::string line =
-            std::string("calculator: cannot open a display") +
-            (display != nullptr && *display != '\0' ? std::string(" (DISPLAY=") + display + ")" : std::string()) +
-            "; run it in a desktop session, or under a virtual X server: xvfb-run calculator\n";
+        const std::string line = startup_failure_line() + "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);

@@ -1,5 +1,6 @@
 // Holds back Qt's messages while the application object is made, so that a missing display
-// ends the program with one clear line and exit status 1 instead of an abort.
+// or platform plugin ends the program with one clear line that names it, and exit status 1,
+// instead of an abort.
 #pragma once
 
 namespace calc {

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kMaxSide = 16384;
+
 bool parse_size(const char* text, QSize& size) {
     int w = 0;
     int h = 0;
@@ -24,7 +26,8 @@ bool parse_size(const char* text, QSize& size) {
     w = std::stoi(ws);
     h = std::stoi(hs);
     size = QSize(w, h);
-    return w > 0 && h > 0;
+    // Larger windows would need gigabytes for the offscreen window's pixels.
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
 }
 
 void print_line(const std::string& text) {
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Line by line: the diagnostic line of a failed key is written straight to the descriptor.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qt_argc = 1;
     QApplication app(qt_argc, argv);

@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Started without a display, the calculator writes one line to standard error and exits with 1.
+# Started without a display, or with a platform plugin that is not installed, the calculator
+# writes one line to standard error that names the cause, and exits with 1.
 set -u
 program=$1
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
-for display in "" ":97"; do
-  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program" >/dev/null 2>"$err"
-  status=$?
+status=0
+expect_one_line() {  # DESCRIPTION EXPECTED-START COMMAND...
+  local what=$1 start=$2
+  shift 2
+  "$@" >/dev/null 2>"$err"
+  local code=$? lines
   lines=$(wc -l < "$err")
-  if [ "$status" -ne 1 ] || [ "$lines" -ne 1 ] || ! grep -q '^calculator: cannot open a display' "$err"; then
-    echo "DISPLAY='$display': status $status, $lines lines on standard error:" >&2
+  if [ "$code" -ne 1 ] || [ "$lines" -ne 1 ] || [ "$(head -c ${#start} "$err")" != "$start" ]; then
+    echo "$what: status $code, $lines lines on standard error:" >&2
     cat "$err" >&2
-    exit 1
+    status=1
+  else
+    echo "$what: $(cat "$err")"
   fi
+}
+for display in "" ":97"; do
+  expect_one_line "DISPLAY='$display'" "calculator: cannot open a display" \
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program"
 done
-echo "no display: one line and status 1"
+expect_one_line "a missing platform plugin" \
+  'calculator: cannot load the Qt platform plugin "nosuchplatform": it is not installed' \
+  env QT_QPA_PLATFORM=nosuchplatform DISPLAY=:97 "$program"
+exit $status
