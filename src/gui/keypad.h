@@ -4,14 +4,15 @@
 #include <vector>
 
 class QPushButton;
+class QStyle;
 class QWidget;
 
 namespace calc {
 
 class WeightedGridLayout;
 
-// Makes the keys on `root`, in keypad order, and places them in `grid`.
-std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid);
+// Makes the keys on `root`, in keypad order, drawn by `key_style`, and places them in `grid`.
+std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& key_style);
 
 // Makes the "?" button on `root`, above the controls made before it; it is placed by the
 // window, not by the grid.

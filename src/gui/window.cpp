@@ -12,6 +12,7 @@
 
 #include "gui/bindings.h"
 #include "gui/help.h"
+#include "gui/key_style.h"
 #include "gui/keypad.h"
 #include "gui/standard_streams.h"
 #include "gui/weighted_grid.h"
@@ -64,7 +65,8 @@ void CalculatorWindow::_create_display() {
 }
 
 void CalculatorWindow::_create_button() {
-    keys_ = make_keypad(*this, *static_cast<WeightedGridLayout*>(layout()));
+    key_style_ = std::make_unique<KeyStyle>();
+    keys_ = make_keypad(*this, *static_cast<WeightedGridLayout*>(layout()), *key_style_);
     help_button_ = make_help_button(*this);
     QObject::connect(help_button_, &QPushButton::clicked, this, [this] { _show_help_message(); });
 }

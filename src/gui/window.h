@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QStyle;
 class QTimer;
 
 namespace calc {
@@ -57,6 +58,7 @@ private:
     QPushButton* help_button_ = nullptr;
     std::vector<QPushButton*> keys_;
     std::unique_ptr<QTimer> refresh_timer_;
+    std::unique_ptr<QStyle> key_style_;  // the keys refer to it weakly
 };
 
 // The window and the calculator in it. The window goes first when the parts are destroyed.

@@ -256,5 +256,33 @@ TEST(Grid, AWindowSmallerThanItsControlsAskForGivesNoControlANegativeSize) {
     EXPECT_GE(s.root().display()->height(), 0);
 }
 
+TEST(Window, KeysAreFlatFacesOfTheirColourInAOnePixelBevel) {
+    Session s;
+    const std::map<std::string, QColor> faces = {
+        {"7", QColor("#FFFFFF")}, {".", QColor("#FFFFFF")},   {"⌫", QColor("#D8D8D8")},  {"CE", QColor("#D8D8D8")},
+        {"=", QColor("#C0C0C0")}, {"mod", QColor("#E8E8E8")}, {"x²", QColor("#E8E8E8")}, {"+", QColor("#E8E8E8")},
+    };
+    for (const auto& [label, face] : faces) {
+        QPushButton* key = s.key(label);
+        ASSERT_NE(key, nullptr) << label;
+        const QImage raised = key->grab().toImage();
+        const int w = raised.width();
+        const int h = raised.height();
+        ASSERT_GT(w, 10) << label;
+        // Away from the label: the face is exactly the key's colour, top to bottom.
+        for (const int y : {3, h / 2, h - 4}) EXPECT_EQ(QColor(raised.pixel(3, y)), face) << label << " y " << y;
+        const QColor top_left(raised.pixel(0, 0));
+        const QColor bottom_right(raised.pixel(w - 1, h - 1));
+        EXPECT_GE(top_left.lightness(), face.lightness()) << label;
+        EXPECT_LT(bottom_right.lightness(), face.lightness()) << label;
+        key->setDown(true);
+        const QImage sunken = key->grab().toImage();
+        key->setDown(false);
+        EXPECT_EQ(QColor(sunken.pixel(0, 0)), bottom_right) << label << ": pressed, the bevel is sunken";
+        EXPECT_EQ(QColor(sunken.pixel(w - 1, h - 1)), top_left) << label;
+        EXPECT_EQ(QColor(sunken.pixel(3, h / 2)), face) << label;
+    }
+}
+
 }  // namespace
 }  // namespace calc
