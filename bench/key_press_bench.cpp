@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single key presses: the slowest of the worst sequences and the median of ordinary keys, on
 // the engine with the real dispatcher; ordinary keys also through the real window
 // (offscreen), from the pointer and the keyboard. The deferred refresh runs after each key,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number core's most expensive operations within the result size limit.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes and destroys 2,000 calculator windows (offscreen, each shown and painted) and reports
 // the heap bytes that each one leaves behind, and the time each one takes.
 #include <benchmark/benchmark.h>

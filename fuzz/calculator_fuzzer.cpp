@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the input is key lines played on the calculator engine with the real
 // dispatcher and a fake display, with the engine's invariants checked after every key.
 //   a key value or any other text (handed to click as it is), click:TEXT (the same),

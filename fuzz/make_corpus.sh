@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the fuzzer's seed corpus (fuzz/corpus) from the key sequences of the test tables and
 # the replay transcripts: one file a sequence, one key line a line.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzzer and runs it for SECONDS (default 60) on a copy of the seed corpus.
 #   scripts/fuzz.sh [SECONDS]
 # Findings are written to the copy's folder, which is printed; the run fails on the first one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time, memory and idle CPU of the calculator (or of PROGRAM with window TITLE),
 # over 11 starts on a private Xvfb display, the first one not counted.
 #   scripts/measure_startup.sh [PROGRAM [TITLE]]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/screenshot.png: the real window under Xvfb, after typing a short calculation.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages needed to build, run and test the calculator.
 # Prints what it installs; does nothing when everything is already present.
 #   scripts/setup.sh              build, run and test
@@ -7,17 +8,17 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-private-dev libqt6svg6 libgl-dev
   libgmp-dev libmpfr-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth libx11-dev libxtst-dev
+  xvfb xauth x11-utils libx11-dev libxtst-dev
   fonts-dejavu-core fonts-liberation
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian debootstrap
   locales
 )
 if [[ "${1:-}" == "--screenshot" ]]; then
-  packages+=(imagemagick x11-utils xdotool)
+  packages+=(imagemagick xdotool)
 fi
 
 missing=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the formatting, builds everything in the normal and the
 # sanitizer build, runs every test in both, and fuzzes the engine for 60 seconds.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: make the calculator window, connect it to the evaluation side, run the event loop.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints "PID MS": its process id and the milliseconds from exec until a
 // top-level window with the given title is mapped and viewable. The program keeps running.
 //   launch_timer TITLE PROGRAM [ARGS...]

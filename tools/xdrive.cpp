@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives a program's window on an X server with real XTest key events, from outside the
 // program, and reports what its top strip shows as a hash of its pixels.
 //   xdrive TITLE STEP...

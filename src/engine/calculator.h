@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator engine: input state, key dispatch, the key handlers and the debounced
 // display refresh. It knows no window: the timer, the field and the diagnostic output sit
 // behind a DisplayPort.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the engine needs from its surroundings: a one-shot refresh timer, the display field
 // and the diagnostic output. The window implements it; tests use a fake that records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key handlers: digit entry and backspace, binary operators and equals, unary operators.
 #include "engine/calculator.h"
 #include "engine/notation.h"

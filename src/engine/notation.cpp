@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/notation.h"
 
 #include "engine/vocabulary.h"

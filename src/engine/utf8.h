@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character-wise (code point) operations on UTF-8 text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's key values, one table: each key's kind, its operator's calculation
 // notation and what a screen reader calls it. A key value is the keypad label, which is
 // also the operator's display notation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The evaluation side: operator tables and the dispatcher that answers the calculator's requests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys' look: a flat face in the key's own colour (its palette's Button colour) inside
 // a 1-pixel bevel, raised, or sunken while the key is pressed. Everything else is drawn by
 // the application's style.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keypad: 24 keys in their cells, with their colours and fonts, and the "?" button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard input, output and error as the program finds them: possibly closed, a broken
 // pipe, or a pipe that nobody reads. None of these may stop or kill the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds back Qt's messages while the application object is made, so that a missing display
 // or platform plugin ends the program with one clear line that names it, and exit status 1,
 // instead of an abort.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A grid layout that gives every row and column the size its widgets ask for and then
 // shares out the space beyond that, or the shortfall, in proportion to row and column weights.
 #pragma once

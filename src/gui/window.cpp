@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/window.h"
 
 #include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +23,8 @@ namespace calc {
 
 CalculatorWindow::CalculatorWindow() {
     setWindowTitle(QStringLiteral("Calculator"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("net.pairwisecalc.Calculator"),
+                                   QIcon(QStringLiteral(":/icons/net.pairwisecalc.Calculator.svg"))));
     resize(380, 550);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: display, keypad, "?" and help, the bindings and the refresh timer. It is
 // the engine's DisplayPort.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's eight arithmetic operations. Each runs its argument tests in order and
 // throws DomainError (the text the user sees) or UnexpectedError.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's numbers: exact integers, IEEE doubles and complex values.
 #pragma once
 

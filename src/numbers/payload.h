@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request that the calculator sends when a computation is due.
 #pragma once
 

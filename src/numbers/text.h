@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading numbers from text and writing them for the display. Nothing here reads the locale.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing, backspace, "CE", unknown keys and the failure handler.
 #include <gtest/gtest.h>
 

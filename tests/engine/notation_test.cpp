@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display notation to calculation notation, and the key vocabulary it shares with the
 // engine, the dispatcher and the keypad.
 #include <gtest/gtest.h>

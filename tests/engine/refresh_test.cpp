@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The debounced refresh, the display capacity and the shortening of long texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatcher on requests that the keys never send, and the factorial guard.
 #include <gtest/gtest.h>
 

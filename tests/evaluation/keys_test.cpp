@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key sequences and the displays they show, through the engine and the real dispatcher.
 #include <gtest/gtest.h>
 

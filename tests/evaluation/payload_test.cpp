@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The requests that key presses send, recorded on their way to the dispatcher.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key tables on a calculator whose display shows every text whole.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology sees: the names of the keys, and the display's value and its
 // change events.
 #include <QtGui/private/qguiapplication_p.h>

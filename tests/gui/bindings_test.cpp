@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard and pointer bindings through key presses delivered to the main window.
 #include <gtest/gtest.h>
 #include <QApplication>

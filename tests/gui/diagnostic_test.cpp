@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window writes the engine's diagnostic line to the process's standard output.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window itself: settings, layout, help, refresh and capacity.
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine and the dispatcher on their own: types "1 2 × 3 =" and prints the display.
 #include <cstdio>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The engine and the dispatcher stand without Qt: their sources include no Qt header, their
 # targets link no Qt library, and a program made of them alone runs without loading one. The
 # window knows the engine but not the dispatcher.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the .deb, installs it with dpkg into a temporary root, checks the installed files with
 # the desktop and AppStream validators, and starts the installed program under Xvfb: its window
 # appears, and the window manager's close request ends it with status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays key lines from standard input on a real calculator window (offscreen platform)
 // and prints the display after each line; an empty line starts a fresh calculator.
 //   calculator_replay [--size WxH] < keys.txt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Replays every transcripts/NAME.in and compares the output with NAME.expected.
 set -u
 replay=$1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started without a display, or with a platform plugin that is not installed, the calculator
 # writes one line to standard error that names the cause, and exits with 1.
 set -u

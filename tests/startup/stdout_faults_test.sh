@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program, under an X server, with standard output closed, a broken pipe, or a full
 # pipe that nobody reads, and with standard error closed: a failing key press (a 310-digit
 # number, then "+") must not kill or freeze it. After it, "2 + 3 Return" must show what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator engine with the real dispatcher on a fake display: no window, no Qt.
 // Key lines are key values ("7", "xⁿ", "CE"); anything else is handed to click as it is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // X11 keysym names as the Qt key presses that they produce.
 #pragma once
 

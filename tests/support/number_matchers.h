@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for comparing Numbers exactly in tests.
 #pragma once
 

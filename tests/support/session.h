@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real calculator window on the offscreen platform, driven by key lines:
 //   a keypad label ("7", "xⁿ", "CE", "?")  presses that button with the pointer
 //   <KEYSYM>                              a key press delivered to the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real X11 key and pointer events, sent through XTest to the calculator window on an X server
 // (run under xvfb-run).
 #include <gtest/gtest.h>
