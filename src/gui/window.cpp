@@ -23,8 +23,6 @@ namespace calc {
 
 CalculatorWindow::CalculatorWindow() {
     setWindowTitle(QStringLiteral("Calculator"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("net.pairwisecalc.Calculator"),
-                                   QIcon(QStringLiteral(":/icons/net.pairwisecalc.Calculator.svg"))));
     resize(380, 550);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -36,6 +34,19 @@ CalculatorWindow::CalculatorWindow() {
 }
 
 CalculatorWindow::~CalculatorWindow() = default;
+
+bool CalculatorWindow::event(QEvent* e) {
+    // The icon is rendered from SVG at several sizes, which takes longer than the rest of
+    // start-up: it is set once the window has been painted for the first time.
+    if (e->type() == QEvent::Paint && !icon_requested_) {
+        icon_requested_ = true;
+        QTimer::singleShot(0, this, [this] {
+            setWindowIcon(QIcon::fromTheme(QStringLiteral("net.pairwisecalc.Calculator"),
+                                           QIcon(QStringLiteral(":/icons/net.pairwisecalc.Calculator.svg"))));
+        });
+    }
+    return QWidget::event(e);
+}
 
 void CalculatorWindow::attach(Calculator& calculator) {
     calculator_ = &calculator;

@@ -46,6 +46,9 @@ public:
     void write_display(std::string_view text) override;
     void write_diagnostic(std::string_view line) override;
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     void _configure_grid();
     void _create_display();
@@ -60,6 +63,7 @@ private:
     std::vector<QPushButton*> keys_;
     std::unique_ptr<QTimer> refresh_timer_;
     std::unique_ptr<QStyle> key_style_;  // the keys refer to it weakly
+    bool icon_requested_ = false;
 };
 
 // The window and the calculator in it. The window goes first when the parts are destroyed.

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real window, under an X server, carries an icon of its own (_NET_WM_ICON) and a
+# WM_CLASS that matches its desktop entry's StartupWMClass, so that docks and task switchers
+# show its icon and tie it to its launcher.
+#   desktop_identity_test.sh CALCULATOR XDRIVE DESKTOP_FILE      (run under xvfb-run)
+set -u
+calc=$1
+xdrive=$2
+desktop=$3
+"$calc" >/dev/null 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+"$xdrive" Calculator wait || exit 1
+window=$(xwininfo -name Calculator | awk '/Window id/{print $4}')
+wm_class=$(xprop -id "$window" WM_CLASS)
+# The icon is set just after the first paint: wait for it a little.
+for _ in $(seq 50); do
+  icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
+  grep -q 'Icon (' <<< "$icon" && break
+  sleep 0.1
+done
+expected=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+status=0
+echo "$wm_class"
+echo "$icon"
+if [ -z "$expected" ] || ! grep -qF "\"$expected\"" <<< "${wm_class##*, }"; then
+  echo "WM_CLASS does not end with the desktop entry's StartupWMClass '$expected'" >&2
+  status=1
+fi
+if ! grep -q 'Icon (' <<< "$icon"; then
+  echo "the window has no _NET_WM_ICON" >&2
+  status=1
+fi
+exit $status
