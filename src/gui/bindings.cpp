@@ -35,10 +35,13 @@ Bindings::Bindings(CalculatorWindow& window, Calculator& calculator)
 
 bool Bindings::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        case QEvent::KeyPress:
-            if (watched != &window_) break;
-            if (const auto value = key_value(*static_cast<QKeyEvent*>(event))) calculator_.click(*value);
-            return true;  // unbound keys have no effect at all
+        case QEvent::KeyPress: {
+            if (watched != &window_) break;  // a focused key's own keys (Space, Tab) come first
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) break;  // moves the key focus
+            if (const auto value = key_value(*key)) calculator_.click(*value);
+            return true;  // other unbound keys have no effect at all
+        }
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) window_.setFocus();
             break;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys' look: a flat face in the key's own colour (its palette's Button colour) inside
-// a 1-pixel bevel, raised, or sunken while the key is pressed. Everything else is drawn by
-// the application's style.
+// a 1-pixel bevel, raised, or sunken while the key is pressed, inside a 1-pixel ring: grey
+// without the keyboard focus, dark with it. Everything else is drawn by the application's
+// style.
 #pragma once
 
 #include <QProxyStyle>
 
 namespace calc {
+
+inline constexpr QRgb kKeyRing = 0xFFA9A9A9;  // without the focus
 
 class KeyStyle final : public QProxyStyle {
 public:

@@ -77,7 +77,7 @@ std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, Q
         auto* key = new QPushButton(text_of(spec.label), &root);
         key->setAccessibleName(text_of(keys::find(spec.label)->name));
         key->setFont(button_font);
-        key->setFocusPolicy(Qt::NoFocus);
+        key->setFocusPolicy(Qt::TabFocus);  // Tab reaches every key; a pointer press does not focus it
         key->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // fills its cell
         QPalette palette = key->palette();
         palette.setColor(QPalette::Button, QColor(QLatin1String(spec.background)));
@@ -99,7 +99,7 @@ QPushButton* make_help_button(QWidget& root) {
     help->setFont(help_font);
     help->setFlat(true);
     help->setAutoFillBackground(true);
-    help->setFocusPolicy(Qt::NoFocus);
+    help->setFocusPolicy(Qt::TabFocus);
     QPalette palette = help->palette();
     palette.setColor(QPalette::Button, QColor(0xFF, 0xFF, 0xFF));
     palette.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x00));

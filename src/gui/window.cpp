@@ -93,6 +93,8 @@ void CalculatorWindow::_bind_keys() {
     }
     auto* bindings = new Bindings(*this, *calculator_);  // owned by the window
     setFocusPolicy(Qt::ClickFocus);
+    // The window keeps the focus at start: left to Qt, activation would focus the first key.
+    setFocus();
     installEventFilter(bindings);
     display_->installEventFilter(bindings);
     help_button_->installEventFilter(bindings);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "gui/window.h"
@@ -56,6 +57,57 @@ TEST(Bindings, PointerPressesLeaveTheKeyboardFocusOffTheDisplay) {
     EXPECT_EQ(s.root().display()->text(), "42");
     // A key pressed with the pointer acts, and the keyboard works afterwards.
     EXPECT_EQ(s.type("+ <1> <Return>"), "42+ | 42+1 | 43");
+}
+
+// The label of the widget with the keyboard focus, "window" for the main window.
+std::string focused(Session& s) {
+    QWidget* w = QApplication::focusWidget();
+    if (w == &s.root()) return "window";
+    if (auto* b = qobject_cast<QPushButton*>(w)) return b->text().toStdString();
+    return w == nullptr ? "nothing" : "other";
+}
+
+TEST(Bindings, TabMovesTheFocusThroughTheKeysAndSpacePressesTheFocusedKey) {
+    Session s;
+    QWidget& root = s.root();
+    QApplication::setActiveWindow(&root);
+    root.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(s), "window") << "at start no key has the focus";
+    EXPECT_EQ(s.type("<space> <5>"), "0 | 5") << "with no key focused, Space does nothing";
+
+    std::string order;
+    for (int i = 0; i < 19; ++i) {
+        s.press("<Tab>");
+        order += focused(s) + " ";
+    }
+    EXPECT_EQ(order, "7 8 9 ⌫ CE 4 5 6 x² √ 1 2 3 xⁿ ⁿ√ 0 . mod x! ");
+    EXPECT_EQ(s.type("<space>"), "120") << "Space presses the focused key";
+
+    // The focused key shows a dark ring, the others the grey one.
+    const QImage ring_focused = s.key("x!")->grab().toImage();
+    const QImage ring_plain = s.key("mod")->grab().toImage();
+    EXPECT_EQ(QColor(ring_plain.pixel(0, 0)), QColor("#A9A9A9"));
+    EXPECT_LT(QColor(ring_focused.pixel(0, 0)).lightness(), 60);
+
+    // Every binding works whichever key has the focus; Return is "=", never the focused key.
+    EXPECT_EQ(s.type("<Escape> <2> <plus> <3> <Return>"), "0 | 2 | 2+ | 2+3 | 5");
+    EXPECT_EQ(focused(s), "x!");
+    order.clear();
+    for (int i = 0; i < 7; ++i) {
+        s.press("<Tab>");
+        order += focused(s) + " ";
+    }
+    EXPECT_EQ(order, "÷ × - + = ? 7 ") << "then the help button, and round again";
+    s.press("<ISO_Left_Tab>");
+    s.press("<ISO_Left_Tab>");
+    EXPECT_EQ(focused(s), "=");
+    EXPECT_EQ(s.type("<space>"), "5");
+
+    // A pointer press gives the focus back to the window.
+    QTest::mouseClick(s.root().display(), Qt::LeftButton);
+    EXPECT_EQ(focused(s), "window");
+    EXPECT_EQ(s.type("<space> <7>"), "5 | 7");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(Window, SettingsOfTheWindowAndItsControls) {
         EXPECT_EQ(key->font().family(), "Arial");
         EXPECT_EQ(key->font().pointSize(), 20);
         EXPECT_TRUE(key->font().bold());
-        EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(key->focusPolicy(), Qt::TabFocus) << "Tab reaches it; a pointer press does not focus it";
         EXPECT_EQ(key->palette().color(QPalette::ButtonText), QColor("#000000"));
         const auto bg = backgrounds.find(kKeypad[i].label);
         if (bg != backgrounds.end()) {
@@ -257,7 +257,7 @@ TEST(Grid, AWindowSmallerThanItsControlsAskForGivesNoControlANegativeSize) {
     EXPECT_GE(s.root().display()->height(), 0);
 }
 
-TEST(Window, KeysAreFlatFacesOfTheirColourInAOnePixelBevel) {
+TEST(Window, KeysAreFlatFacesOfTheirColourInAOnePixelBevelAndRing) {
     Session s;
     const std::map<std::string, QColor> faces = {
         {"7", QColor("#FFFFFF")}, {".", QColor("#FFFFFF")},   {"⌫", QColor("#D8D8D8")},  {"CE", QColor("#D8D8D8")},
@@ -272,15 +272,18 @@ TEST(Window, KeysAreFlatFacesOfTheirColourInAOnePixelBevel) {
         ASSERT_GT(w, 10) << label;
         // Away from the label: the face is exactly the key's colour, top to bottom.
         for (const int y : {3, h / 2, h - 4}) EXPECT_EQ(QColor(raised.pixel(3, y)), face) << label << " y " << y;
-        const QColor top_left(raised.pixel(0, 0));
-        const QColor bottom_right(raised.pixel(w - 1, h - 1));
+        // The ring, then the bevel: light at the top and left, dark at the bottom and right.
+        for (const QPoint p : {QPoint(0, 0), QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w - 1, h - 1)})
+            EXPECT_EQ(QColor(raised.pixel(p)), QColor("#A9A9A9")) << label << " ring at " << p.x() << "," << p.y();
+        const QColor top_left(raised.pixel(1, 1));
+        const QColor bottom_right(raised.pixel(w - 2, h - 2));
         EXPECT_GE(top_left.lightness(), face.lightness()) << label;
         EXPECT_LT(bottom_right.lightness(), face.lightness()) << label;
         key->setDown(true);
         const QImage sunken = key->grab().toImage();
         key->setDown(false);
-        EXPECT_EQ(QColor(sunken.pixel(0, 0)), bottom_right) << label << ": pressed, the bevel is sunken";
-        EXPECT_EQ(QColor(sunken.pixel(w - 1, h - 1)), top_left) << label;
+        EXPECT_EQ(QColor(sunken.pixel(1, 1)), bottom_right) << label << ": pressed, the bevel is sunken";
+        EXPECT_EQ(QColor(sunken.pixel(w - 2, h - 2)), top_left) << label;
         EXPECT_EQ(QColor(sunken.pixel(3, h / 2)), face) << label;
     }
 }

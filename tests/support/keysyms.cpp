@@ -14,7 +14,7 @@ struct Named {
     bool keypad;
 };
 
-constexpr std::array<Named, 50> kNamed = {{
+constexpr std::array<Named, 51> kNamed = {{
     {"plus", Qt::Key_Plus, false},
     {"KP_Add", Qt::Key_Plus, true},
     {"minus", Qt::Key_Minus, false},
@@ -36,6 +36,7 @@ constexpr std::array<Named, 50> kNamed = {{
     {"space", Qt::Key_Space, false},
     {"KP_Space", Qt::Key_Space, true},
     {"Tab", Qt::Key_Tab, false},
+    {"ISO_Left_Tab", Qt::Key_Backtab, false},
     {"KP_Tab", Qt::Key_Tab, true},
     {"Delete", Qt::Key_Delete, false},
     {"KP_Delete", Qt::Key_Delete, true},

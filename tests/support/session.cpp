@@ -46,7 +46,10 @@ bool Session::press(std::string_view line) {
     if (line.size() > 2 && line.front() == '<' && line.back() == '>') {
         const auto k = qt_key_for_keysym(line.substr(1, line.size() - 2));
         if (!k) return false;
-        QTest::keyClick(parts_.root.get(), k->key, k->modifiers);
+        // As from a keyboard: to the widget with the keyboard focus, if it is in this window.
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr || target->window() != parts_.root.get()) target = parts_.root.get();
+        QTest::keyClick(target, k->key, k->modifiers);
         return true;
     }
     QPushButton* button = key(line);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <string>
@@ -121,6 +122,24 @@ TEST_F(XTestKeys, TypingAfterAPointerPressOnTheDisplay) {
     EXPECT_EQ(wait_for("42+"), "42+");
     EXPECT_EQ(key("1", "42+1"), "42+1");
     EXPECT_EQ(key("Return", "43"), "43");
+}
+
+TEST_F(XTestKeys, TabToAKeyAndSpacePressesIt) {
+    EXPECT_EQ(key("5", "5"), "5");
+    for (int i = 0; i < 19; ++i) send_key("Tab");
+    QTest::qWait(100);
+    QPushButton* factorial = session_->key("x!");
+    ASSERT_TRUE(factorial->hasFocus());
+    EXPECT_EQ(key("space", "120"), "120");
+    // The ring as the X server shows it: dark around the focused key, grey around the others.
+    QWidget& root = session_->root();
+    const QImage screen = root.screen()->grabWindow(root.winId()).toImage();
+    const QPoint focused = factorial->mapTo(&root, QPoint(0, 0));
+    const QPoint plain = session_->key("mod")->mapTo(&root, QPoint(0, 0));
+    EXPECT_LT(QColor(screen.pixel(focused)).lightness(), 60);
+    EXPECT_EQ(QColor(screen.pixel(plain)), QColor("#A9A9A9"));
+    EXPECT_EQ(key("Return", "120"), "120") << "Return is =, not a press of the focused key";
+    EXPECT_TRUE(factorial->hasFocus());
 }
 
 }  // namespace
