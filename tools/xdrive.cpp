@@ -5,12 +5,16 @@
 // The steps, in order:
 //   wait        wait (up to 15 s) for a viewable top-level window titled TITLE
 //   key:NAME    give the window the keyboard focus, then press and release keysym NAME
-//   key:NAME*N  the same, N times
+//   key:NAME*N  the same, N times; NAME may start with "ctrl+" or "shift+"
+//   clipboard   print the text that the CLIPBOARD selection holds, after a pause for the
+//               program to handle the keys pressed before
+//   paste:TEXT  own the CLIPBOARD with TEXT, press ctrl+v and serve the program's request
 //   snap        print a hash of the window's top fifth (the calculator's display) once it has
 //               stopped changing
 //   close       ask the window to close, as a window manager does (WM_DELETE_WINDOW)
 // Exits 1 when the window cannot be found or a step fails, 2 on a bad step.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -22,6 +26,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,7 +56,24 @@ Window find_window(Display* x, const char* title) {
     return found;
 }
 
-bool press(Display* x, Window w, const std::string& name) {
+bool press_plain(Display* x, Window w, const std::string& name);
+
+bool press(Display* x, Window w, std::string name) {
+    std::vector<KeyCode> held;
+    for (const auto& [prefix, modifier] : {std::pair{"ctrl+", XK_Control_L}, std::pair{"shift+", XK_Shift_L}}) {
+        if (name.rfind(prefix, 0) == 0 && name.size() > std::strlen(prefix)) {
+            held.push_back(XKeysymToKeycode(x, modifier));
+            name = name.substr(std::strlen(prefix));
+        }
+    }
+    for (const KeyCode m : held) XTestFakeKeyEvent(x, m, True, CurrentTime);
+    const bool pressed = press_plain(x, w, name);
+    for (const KeyCode m : held) XTestFakeKeyEvent(x, m, False, CurrentTime);
+    XSync(x, False);
+    return pressed;
+}
+
+bool press_plain(Display* x, Window w, const std::string& name) {
     const KeySym sym = XStringToKeysym(name.c_str());
     const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
     if (code == 0) return false;
@@ -97,6 +120,80 @@ std::uint64_t settled_hash(Display* x, Window w) {
     return last;
 }
 
+// The CLIPBOARD's text, asked for as UTF8_STRING; empty when nobody answers within 2 s.
+std::string read_clipboard(Display* x) {
+    usleep(300000);  // the program handles the keys pressed before
+    const Window me = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    const Atom property = XInternAtom(x, "XDRIVE_CLIPBOARD", False);
+    XConvertSelection(x, clipboard, utf8, property, me, CurrentTime);
+    XFlush(x);
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        XEvent e;
+        if (XCheckTypedWindowEvent(x, me, SelectionNotify, &e)) {
+            if (e.xselection.property != None) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long n = 0;
+                unsigned long after = 0;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(x, me, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &n, &after,
+                                   &data);
+                if (data != nullptr) {
+                    text.assign(reinterpret_cast<const char*>(data), n);
+                    XFree(data);
+                }
+            }
+            break;
+        }
+        usleep(10000);
+    }
+    XDestroyWindow(x, me);
+    return text;
+}
+
+// Owns the CLIPBOARD with `text`, presses ctrl+v in `w`, and answers requests for 1.5 s.
+bool paste(Display* x, Window w, const std::string& text) {
+    const Window me = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    const Atom targets = XInternAtom(x, "TARGETS", False);
+    XSetSelectionOwner(x, clipboard, me, CurrentTime);
+    if (XGetSelectionOwner(x, clipboard) != me) return false;
+    if (!press(x, w, "ctrl+v")) return false;
+    for (int i = 0; i < 150; ++i) {
+        XEvent e;
+        while (XCheckTypedWindowEvent(x, me, SelectionRequest, &e)) {
+            const XSelectionRequestEvent& r = e.xselectionrequest;
+            XSelectionEvent reply{};
+            reply.type = SelectionNotify;
+            reply.requestor = r.requestor;
+            reply.selection = r.selection;
+            reply.target = r.target;
+            reply.time = r.time;
+            reply.property = r.property == None ? r.target : r.property;
+            if (r.target == targets) {
+                const Atom offered[] = {targets, utf8};
+                XChangeProperty(x, r.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(offered), 2);
+            } else if (r.target == utf8 || r.target == XA_STRING) {
+                XChangeProperty(x, r.requestor, reply.property, r.target, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+            } else {
+                reply.property = None;
+            }
+            XSendEvent(x, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+            XFlush(x);
+        }
+        usleep(10000);
+    }
+    XDestroyWindow(x, me);
+    XFlush(x);
+    return true;
+}
+
 void close_window(Display* x, Window w) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -113,7 +210,7 @@ void close_window(Display* x, Window w) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: xdrive TITLE wait|key:NAME[*N]|snap|close...\n", stderr);
+        std::fputs("usage: xdrive TITLE wait|key:NAME[*N]|clipboard|paste:TEXT|snap|close...\n", stderr);
         return 2;
     }
     Display* x = XOpenDisplay(nullptr);
@@ -150,6 +247,14 @@ int main(int argc, char** argv) {
                                  name.data());
                     return 1;
                 }
+            }
+        } else if (step == "clipboard") {
+            std::printf("%s\n", read_clipboard(x).c_str());
+            std::fflush(stdout);
+        } else if (step.starts_with("paste:")) {
+            if (!paste(x, w, std::string(step.substr(6)))) {
+                std::fputs("xdrive: cannot own the clipboard\n", stderr);
+                return 1;
             }
         } else if (step == "snap") {
             std::printf("%016llx\n", static_cast<unsigned long long>(settled_hash(x, w)));

@@ -30,6 +30,16 @@ std::optional<std::string_view> key_value(const QKeyEvent& e) {
     }
 }
 
+ClipboardAction clipboard_action(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers held =
+        e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int k = e.key();
+    if (held == Qt::ControlModifier && (k == Qt::Key_C || k == Qt::Key_Insert)) return ClipboardAction::copy;
+    if ((held == Qt::ControlModifier && k == Qt::Key_V) || (held == Qt::ShiftModifier && k == Qt::Key_Insert))
+        return ClipboardAction::paste;
+    return ClipboardAction::none;
+}
+
 Bindings::Bindings(CalculatorWindow& window, Calculator& calculator)
     : QObject(&window), window_(window), calculator_(calculator) {}
 
@@ -39,11 +49,26 @@ bool Bindings::eventFilter(QObject* watched, QEvent* event) {
             if (watched != &window_) break;  // a focused key's own keys (Space, Tab) come first
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) break;  // moves the key focus
+            switch (clipboard_action(*key)) {
+                case ClipboardAction::copy: window_.copy_display(); return true;
+                case ClipboardAction::paste: window_.paste(); return true;
+                case ClipboardAction::none: break;
+            }
             if (const auto value = key_value(*key)) calculator_.click(*value);
             return true;  // other unbound keys have no effect at all
         }
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) window_.setFocus();
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) window_.setFocus();
+            if (watched != window_.display()) break;
+            // The display's text is never selected: copying goes through the clipboard.
+            if (mouse->button() == Qt::RightButton) window_.show_display_menu(mouse->globalPosition().toPoint());
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (watched == window_.display()) return true;
             break;
         case QEvent::FocusIn:
             if (watched == window_.display()) window_.setFocus();

@@ -17,8 +17,15 @@ class CalculatorWindow;
 // keyboard keys of the same symbol share a value, so the keypad modifier does not matter.
 std::optional<std::string_view> key_value(const QKeyEvent& e);
 
-// Watches the window and its controls: bound keys click, a pointer press or the display's
-// focus sends the focus back to the window, and resizes rerun the capacity and place "?".
+enum class ClipboardAction { none, copy, paste };
+
+// Ctrl+C and Ctrl+Insert copy; Ctrl+V and Shift+Insert paste.
+ClipboardAction clipboard_action(const QKeyEvent& e);
+
+// Watches the window and its controls: bound keys click, the clipboard keys copy and paste,
+// a pointer press or the display's focus sends the focus back to the window, the display's
+// text is never selected and its menu has "Copy" and "Paste", and resizes rerun the
+// capacity and place "?".
 class Bindings final : public QObject {
 public:
     Bindings(CalculatorWindow& window, Calculator& calculator);

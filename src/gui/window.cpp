@@ -4,14 +4,17 @@
 #include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
 #include <string>
 
+#include "engine/paste.h"
 #include "gui/bindings.h"
 #include "gui/help.h"
 #include "gui/key_style.h"
@@ -107,6 +110,22 @@ void CalculatorWindow::place_help_button() {
     const QSize s = size();
     const auto at = [](double fraction, int length) { return qRound(fraction * length); };
     help_button_->setGeometry(at(0.01, s.width()), at(0.04, s.height()), at(0.05, s.width()), at(0.05, s.height()));
+}
+
+void CalculatorWindow::copy_display() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(calculator_->display_text()));
+}
+
+void CalculatorWindow::paste() {
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    for (const std::string_view key : keys_for_paste(text)) calculator_->click(key);
+}
+
+void CalculatorWindow::show_display_menu(QPoint at) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Copy"), this, [this] { copy_display(); });
+    menu.addAction(QStringLiteral("Paste"), this, [this] { paste(); });
+    menu.exec(at);
 }
 
 void CalculatorWindow::characters_based_on_display() {

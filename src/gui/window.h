@@ -40,6 +40,12 @@ public:
     void characters_based_on_display();
     // The "?" button keeps its place and size as fractions of the window.
     void place_help_button();
+    // The whole display text, before shortening, to the clipboard.
+    void copy_display();
+    // Types the clipboard's text when it is a whole calculation of key characters.
+    void paste();
+    // The display's menu: "Copy" and "Paste".
+    void show_display_menu(QPoint at);
 
     void start_refresh_timer(int delay_ms) override;
     void cancel_refresh_timer() override;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace calc::testing {
 
@@ -71,6 +72,15 @@ constexpr std::array<Named, 51> kNamed = {{
 }  // namespace
 
 std::optional<QtKey> qt_key_for_keysym(std::string_view name) {
+    // Modifier prefixes, as in "<Control-c>" and "<Shift-Insert>".
+    for (const auto& [prefix, modifier] : {std::pair{std::string_view("Control-"), Qt::ControlModifier},
+                                           std::pair{std::string_view("Shift-"), Qt::ShiftModifier}}) {
+        if (name.starts_with(prefix) && name.size() > prefix.size()) {
+            auto k = qt_key_for_keysym(name.substr(prefix.size()));
+            if (k) k->modifiers |= modifier;
+            return k;
+        }
+    }
     const auto plain = Qt::KeyboardModifiers();
     const std::string_view kp = "KP_";
     const bool keypad = name.starts_with(kp);

@@ -13,6 +13,7 @@ struct QtKey {
     Qt::KeyboardModifiers modifiers;
 };
 
+// A keysym name, optionally after "Control-" or "Shift-" prefixes.
 std::optional<QtKey> qt_key_for_keysym(std::string_view name);
 
 }  // namespace calc::testing

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copy and paste through the clipboard, from the keyboard and the display's menu; the
+// display's text is never selected.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "session.h"
+
+namespace calc {
+namespace {
+
+using testing::Session;
+
+std::string clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+void set_clipboard(const char* text) { QGuiApplication::clipboard()->setText(QString::fromUtf8(text)); }
+
+TEST(Clipboard, CopyTakesTheWholeDisplayTextAndPasteTypesWholeCalculations) {
+    Session s;
+    s.type("1 2 × 3 +");
+    set_clipboard("");
+    s.press("<Control-c>");
+    EXPECT_EQ(clipboard(), "36+");
+    s.type("123456789012345678901234");
+    set_clipboard("");
+    s.press("<Control-Insert>");
+    EXPECT_EQ(clipboard(), "36+123456789012345678901234") << "the composed text, not the shortened one";
+    EXPECT_EQ(s.shown(), "...89012345678901234");
+
+    s.restart();
+    set_clipboard(" 12.5 ");
+    EXPECT_EQ(s.type("<Control-v>"), "12.5");
+    set_clipboard("*2");
+    EXPECT_EQ(s.type("<Shift-Insert>"), "12.5×2");
+    for (const char* rejected : {"1,5", "1e5", "(1+2j)", "12 apples"}) {
+        set_clipboard(rejected);
+        EXPECT_EQ(s.type("<Control-v>"), "12.5×2") << rejected;
+    }
+    EXPECT_EQ(s.type("<Return>"), "25");
+    set_clipboard("7");
+    EXPECT_EQ(s.type("<Control-v>"), "7") << "after a result, as typing does";
+
+    s.type("÷ 0 =");
+    set_clipboard("");
+    s.press("<Control-c>");
+    EXPECT_EQ(clipboard(), "Error- divide by zero.");
+    // Other modifier combinations do what the plain key does.
+    EXPECT_EQ(s.type("<Control-5> <Shift-Escape>"), "5 | 0");
+}
+
+// Presses button 3 on the display and chooses `item` from the menu that opens.
+void choose_from_display_menu(Session& s, const char* item) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        EXPECT_EQ(items, QStringList({"Copy", "Paste"}));
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String(item)) {
+                a->trigger();
+                chosen = true;
+            }
+        menu->close();
+    });
+    QTest::mouseClick(s.root().display(), Qt::RightButton);
+    EXPECT_TRUE(chosen) << item;
+}
+
+TEST(Clipboard, TheDisplaysMenuCopiesAndPastes) {
+    Session s;
+    s.type("1 2 × 3 +");
+    set_clipboard("");
+    choose_from_display_menu(s, "Copy");
+    EXPECT_EQ(clipboard(), "36+");
+    set_clipboard("4=");
+    choose_from_display_menu(s, "Paste");
+    EXPECT_EQ(s.shown(), "36+") << "'=' is not a character that a paste types";
+    set_clipboard("4");
+    choose_from_display_menu(s, "Paste");
+    EXPECT_EQ(s.shown(), "36+4");
+}
+
+TEST(Clipboard, TheDisplaysTextIsNeverSelected) {
+    Session s;
+    s.type("1 2 3 4 5");
+    QLineEdit* display = s.root().display();
+    QTest::mouseDClick(display, Qt::LeftButton);
+    EXPECT_FALSE(display->hasSelectedText());
+    const QPoint from = display->rect().center() + QPoint(40, 0);
+    QTest::mousePress(display, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(from - QPoint(80, 0)), display->mapToGlobal(from - QPoint(80, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(display, &drag);
+    QTest::mouseRelease(display, Qt::LeftButton, {}, from - QPoint(80, 0));
+    EXPECT_FALSE(display->hasSelectedText());
+    EXPECT_EQ(s.type("6"), "123456");
+}
+
+}  // namespace
+}  // namespace calc
