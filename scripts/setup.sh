@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils libx11-dev libxtst-dev
+  dbus at-spi2-core python3-pyatspi
   fonts-dejavu-core fonts-liberation
   dpkg-dev file desktop-file-utils appstream lintian debootstrap
   locales

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <mutex>
 #include <string>
 
 #include "engine/paste.h"
@@ -164,7 +166,21 @@ void CalculatorWindow::write_diagnostic(std::string_view line) {
     write_without_blocking(STDOUT_FILENO, line);
 }
 
+namespace {
+
+// A screen reader sees the main window as a frame named "Calculator"; Qt would make a plain
+// top-level widget a filler.
+QAccessibleInterface* window_accessible(const QString& class_name, QObject* object) {
+    auto* window = dynamic_cast<CalculatorWindow*>(object);
+    if (window == nullptr || class_name != QLatin1String("QWidget")) return nullptr;
+    return new QAccessibleWidget(window, QAccessible::Window, window->windowTitle());
+}
+
+}  // namespace
+
 CalculatorParts create_calculator(RequestHandler handler) {
+    static std::once_flag factory_installed;
+    std::call_once(factory_installed, [] { QAccessible::installFactory(window_accessible); });
     CalculatorParts parts;
     parts.root = std::make_unique<CalculatorWindow>();
     parts.calculator = std::make_unique<Calculator>(*parts.root, std::move(handler));
