@@ -110,7 +110,15 @@ std::string Calculator::display_text() const {
 
 void Calculator::_perform_display_update() {
     _update_job = false;
-    port_.write_display(shorten_for_display(display_text(), calculated_max_len));
+    const std::string composed = display_text();
+    std::string shown = shorten_for_display(composed, calculated_max_len);
+    // The capacity counts every character as wide as "0"; a shortened text of wider ones
+    // loses further characters after its "...", so that the marker stays in sight.
+    if (shown != composed) {
+        while (utf8::length(shown) > 3 && !port_.text_fits(shown))
+            shown.erase(3, utf8::first(std::string_view(shown).substr(3)).size());
+    }
+    port_.write_display(shown);
 }
 
 void Calculator::characters_based_on_display(int width_px, int zero_px) {

@@ -17,6 +17,8 @@ public:
     virtual void cancel_refresh_timer() = 0;
     // Replaces the whole content of the display field.
     virtual void write_display(std::string_view text) = 0;
+    // Whether `text` fits in the part of the field where it can be read whole.
+    virtual bool text_fits(std::string_view text) const = 0;
     // Writes one diagnostic line, its newline included.
     virtual void write_diagnostic(std::string_view line) = 0;
 

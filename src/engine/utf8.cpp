@@ -14,6 +14,13 @@ std::size_t length(std::string_view s) {
     return n;
 }
 
+std::string_view first(std::string_view s) {
+    if (s.empty()) return s;
+    std::size_t n = 1;
+    while (n < s.size() && is_continuation(s[n])) ++n;
+    return s.substr(0, n);
+}
+
 std::string_view last(std::string_view s, std::size_t n) {
     std::size_t i = s.size();
     while (i > 0 && n > 0) {

@@ -66,7 +66,7 @@ QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), static_
 
 }  // namespace
 
-std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& key_style) {
+std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& panel_style) {
     // Arial lacks "⌫": naming the application's own family as the next choice spares the
     // search through every installed font for that one glyph.
     QFont button_font(QStringLiteral("Arial"), 20, QFont::Bold);
@@ -83,7 +83,7 @@ std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, Q
         palette.setColor(QPalette::Button, QColor(QLatin1String(spec.background)));
         palette.setColor(QPalette::ButtonText, QColor(QLatin1String(spec.foreground)));
         key->setPalette(palette);
-        key->setStyle(&key_style);
+        key->setStyle(&panel_style);
         grid.add_widget(key, spec.row, spec.column, spec.column_span, QMargins(2, 2, 2, 2));
         made.push_back(key);
     }

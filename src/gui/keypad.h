@@ -12,8 +12,8 @@ namespace calc {
 
 class WeightedGridLayout;
 
-// Makes the keys on `root`, in keypad order, drawn by `key_style`, and places them in `grid`.
-std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& key_style);
+// Makes the keys on `root`, in keypad order, drawn by `panel_style`, and places them in `grid`.
+std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& panel_style);
 
 // Makes the "?" button on `root`, above the controls made before it; it is placed by the
 // window, not by the grid.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <mutex>
@@ -19,8 +20,8 @@
 #include "engine/paste.h"
 #include "gui/bindings.h"
 #include "gui/help.h"
-#include "gui/key_style.h"
 #include "gui/keypad.h"
+#include "gui/panel_style.h"
 #include "gui/standard_streams.h"
 #include "gui/weighted_grid.h"
 
@@ -33,6 +34,7 @@ CalculatorWindow::CalculatorWindow() {
     palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(palette);
     setMinimumSize(350, 400);
+    panel_style_ = std::make_unique<PanelStyle>();
     _configure_grid();
     _create_display();
     _create_button();
@@ -81,12 +83,12 @@ void CalculatorWindow::_create_display() {
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Highlight, QColor(0xA0, 0xA0, 0xA0));
     display_->setPalette(palette);
+    display_->setStyle(panel_style_.get());
     static_cast<WeightedGridLayout*>(layout())->add_widget(display_, 0, 0, 5, QMargins(2, 10, 2, 10));
 }
 
 void CalculatorWindow::_create_button() {
-    key_style_ = std::make_unique<KeyStyle>();
-    keys_ = make_keypad(*this, *static_cast<WeightedGridLayout*>(layout()), *key_style_);
+    keys_ = make_keypad(*this, *static_cast<WeightedGridLayout*>(layout()), *panel_style_);
     help_button_ = make_help_button(*this);
     QObject::connect(help_button_, &QPushButton::clicked, this, [this] { _show_help_message(); });
 }
@@ -159,6 +161,19 @@ void CalculatorWindow::write_display(std::string_view text) {
         QAccessibleValueChangeEvent changed(display_, shown);
         QAccessible::updateAccessibility(&changed);
     }
+}
+
+bool CalculatorWindow::text_fits(std::string_view text) const {
+    QStyleOptionFrame frame;
+    frame.initFrom(display_);
+    frame.rect = display_->contentsRect();
+    frame.lineWidth = display_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, display_);
+    const QRect area = display_->style()->subElementRect(QStyle::SE_LineEditContents, &frame, display_);
+    constexpr int kLineEditMargin = 2;  // QLineEdit's own space at each end of its text
+    const int right = area.right() - kLineEditMargin;
+    const int help_right = help_button_->geometry().right() - display_->x();
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return right - display_->fontMetrics().horizontalAdvance(shown) > help_right;
 }
 
 void CalculatorWindow::write_diagnostic(std::string_view line) {

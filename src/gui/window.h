@@ -51,6 +51,8 @@ public:
     void cancel_refresh_timer() override;
     void write_display(std::string_view text) override;
     void write_diagnostic(std::string_view line) override;
+    // Right-aligned, the text must begin right of the "?" button, which lies over the field.
+    bool text_fits(std::string_view text) const override;
 
 protected:
     bool event(QEvent* e) override;
@@ -68,7 +70,7 @@ private:
     QPushButton* help_button_ = nullptr;
     std::vector<QPushButton*> keys_;
     std::unique_ptr<QTimer> refresh_timer_;
-    std::unique_ptr<QStyle> key_style_;  // the keys refer to it weakly
+    std::unique_ptr<QStyle> panel_style_;  // the keys and the display refer to it weakly
     bool icon_requested_ = false;
 };
 

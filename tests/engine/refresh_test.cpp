@@ -94,6 +94,24 @@ TEST(Refresh, LongTextsAreShortenedToTheCapacity) {
     EXPECT_EQ(shorten_for_display("××××××××××××××××××××", 20), "××××××××××××××××××××");
 }
 
+TEST(Refresh, AShortenedTextThatDoesNotFitLosesCharactersAfterItsMarker) {
+    testing::EngineSession s;  // capacity 20
+    FakeDisplay& display = s.display();
+    Calculator& c = s.calculator();
+    const auto show = [&](const std::string& text, int fits) {
+        display.fits_characters = fits;
+        c.expression_string = text;
+        c.update_display();
+        return s.shown();
+    };
+    const std::string digits25 = "1234567890123456789012345";
+    EXPECT_EQ(show(digits25, -1), "...90123456789012345");
+    EXPECT_EQ(show(digits25, 15), "...456789012345") << "the tail is kept, the marker stays";
+    EXPECT_EQ(show(digits25, 2), "...") << "never less than the marker";
+    EXPECT_EQ(show("123456789012345", 10), "123456789012345") << "a text within the capacity is never touched";
+    EXPECT_EQ(show(std::string(12, 'x') + "××××××××××××", 8), "...×××××") << "characters, not bytes";
+}
+
 TEST(Refresh, TheDisplayTextIsTheExpressionElseTheInputElseZero) {
     testing::EngineSession s(25);
     Calculator& c = s.calculator();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine_session.h"
 
+#include "engine/utf8.h"
 #include "engine/vocabulary.h"
 #include "evaluation/evaluation.h"
 
@@ -17,6 +18,10 @@ void FakeDisplay::cancel_refresh_timer() { timer_running = false; }
 void FakeDisplay::write_display(std::string_view text) { writes.emplace_back(text); }
 
 void FakeDisplay::write_diagnostic(std::string_view line) { diagnostics += line; }
+
+bool FakeDisplay::text_fits(std::string_view text) const {
+    return fits_characters < 0 || utf8::length(text) <= static_cast<std::size_t>(fits_characters);
+}
 
 bool FakeDisplay::expire() {
     if (!timer_running) return false;

@@ -22,6 +22,7 @@ public:
     void cancel_refresh_timer() override;
     void write_display(std::string_view text) override;
     void write_diagnostic(std::string_view line) override;
+    bool text_fits(std::string_view text) const override;
 
     // Lets the pending timer expire, as the event loop would: false when none is pending.
     bool expire();
@@ -32,6 +33,7 @@ public:
     int last_delay_ms = 0;
     std::vector<std::string> writes;
     std::string diagnostics;
+    int fits_characters = -1;  // texts longer than this do not fit; -1: every text fits
 };
 
 // True when every state field holds its initial value (the capacity aside); the failing

@@ -8,7 +8,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "session.h"
 
@@ -140,6 +143,98 @@ TEST_F(XTestKeys, TabToAKeyAndSpacePressesIt) {
     EXPECT_EQ(QColor(screen.pixel(plain)), QColor("#A9A9A9"));
     EXPECT_EQ(key("Return", "120"), "120") << "Return is =, not a press of the focused key";
     EXPECT_TRUE(factorial->hasFocus());
+}
+
+// The window as the X server shows it.
+QImage capture(QWidget& root) {
+    QTest::qWait(100);
+    return root.screen()->grabWindow(root.winId()).toImage();
+}
+
+QColor at(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+TEST_F(XTestKeys, KeysAndDisplayLookAsTheyShould) {
+    CalculatorWindow& root = session_->root();
+    ASSERT_EQ(root.size(), QSize(380, 550));
+    const QImage shot = capture(root);
+    const std::map<std::string, QColor> faces = {
+        {"7", QColor("#FFFFFF")},  {"0", QColor("#FFFFFF")},  {".", QColor("#FFFFFF")},   {"⌫", QColor("#D8D8D8")},
+        {"CE", QColor("#D8D8D8")}, {"=", QColor("#C0C0C0")},  {"mod", QColor("#E8E8E8")}, {"÷", QColor("#E8E8E8")},
+        {"x²", QColor("#E8E8E8")}, {"ⁿ√", QColor("#E8E8E8")},
+    };
+    for (QPushButton* key : root.keys()) {
+        const std::string label = key->text().toStdString();
+        const QRect g = key->geometry();
+        const QColor face = faces.count(label) ? faces.at(label) : at(shot, g.left() + 3, g.top() + 3);
+        const int my = g.center().y();
+        const int mx = g.center().x();
+        // The ring, grey on all four sides.
+        for (const QPoint p :
+             {QPoint(mx, g.top()), QPoint(g.left(), my), QPoint(mx, g.bottom()), QPoint(g.right(), my)})
+            EXPECT_EQ(at(shot, p.x(), p.y()), QColor("#A9A9A9")) << label;
+        // The raised bevel.
+        EXPECT_GE(at(shot, g.left() + 1, my).lightness(), face.lightness()) << label;
+        EXPECT_GE(at(shot, mx, g.top() + 1).lightness(), face.lightness()) << label;
+        EXPECT_LT(at(shot, g.right() - 1, my).lightness(), face.lightness()) << label;
+        EXPECT_LT(at(shot, mx, g.bottom() - 1).lightness(), face.lightness()) << label;
+        // The face, flat, along all four sides of the label.
+        for (const QPoint p :
+             {QPoint(g.left() + 3, g.top() + 3), QPoint(g.right() - 3, g.top() + 3),
+              QPoint(g.left() + 3, g.bottom() - 3), QPoint(g.right() - 3, g.bottom() - 3), QPoint(g.left() + 3, my),
+              QPoint(g.right() - 3, my), QPoint(mx, g.top() + 3), QPoint(mx, g.bottom() - 3)})
+            EXPECT_EQ(at(shot, p.x(), p.y()), face) << label << " at " << p.x() - g.left() << "," << p.y() - g.top();
+    }
+    // The display: white inside a 2-pixel sunken edge.
+    const QRect d = root.display()->geometry();
+    const QColor window("#E0E0E0");
+    const int dy = d.center().y();
+    const int dx = d.right() - 40;
+    for (const int i : {0, 1}) {
+        EXPECT_LT(at(shot, d.left() + i, dy).lightness(), window.lightness()) << "left edge " << i;
+        EXPECT_LT(at(shot, dx, d.top() + i).lightness(), window.lightness()) << "top edge " << i;
+        EXPECT_GE(at(shot, d.right() - i, dy).lightness(), window.lightness()) << "right edge " << i;
+        EXPECT_GE(at(shot, dx, d.bottom() - i).lightness(), window.lightness()) << "bottom edge " << i;
+    }
+    for (const QPoint p : {QPoint(d.left() + 2, d.bottom() - 2), QPoint(d.right() - 2, d.top() + 2), QPoint(dx, dy)})
+        EXPECT_EQ(at(shot, p.x(), p.y()), QColor("#FFFFFF")) << p.x() << "," << p.y();
+}
+
+TEST_F(XTestKeys, AShortenedTextKeepsItsThreeDotsRightOfTheHelpButton) {
+    CalculatorWindow& root = session_->root();
+    const QImage empty = capture(root);
+    const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+    for (int i = 0; i < 40; ++i) send_key(digits[i % 10]);
+    for (int i = 0; i < 200 && session_->calculator().current_input.size() < 40; ++i) QTest::qWait(10);
+    ASSERT_EQ(session_->calculator().current_input.size(), 40U);
+    const QImage full = capture(root);
+    ASSERT_TRUE(root.display()->text().startsWith(QLatin1String("...")));
+
+    const QRect d = root.display()->geometry();
+    const int help_right = root.help_button()->geometry().right();
+    // Left of the "?" button's right edge the field looks as it does with "0": no ink of the text.
+    for (int x = d.left() + 2; x <= help_right; ++x)
+        for (int y = d.top() + 2; y <= d.bottom() - 2; ++y)
+            ASSERT_EQ(full.pixel(x, y), empty.pixel(x, y)) << "text ink at " << x << "," << y;
+    // Right of it the text begins with three whole dots: three runs of inked columns of one width.
+    const auto inked = [&](int x) {
+        for (int y = d.top() + 2; y <= d.bottom() - 2; ++y)
+            if (QColor(full.pixel(x, y)).lightness() < 128) return true;
+        return false;
+    };
+    std::vector<int> runs;
+    int x = help_right + 1;
+    while (x < d.right() && runs.size() < 3) {
+        while (x < d.right() && !inked(x)) ++x;
+        const int start = x;
+        while (x < d.right() && inked(x)) ++x;
+        if (x > start) runs.push_back(x - start);
+    }
+    // Antialiasing at fractional positions makes a dot 3 or 4 columns wide here.
+    ASSERT_EQ(runs.size(), 3U);
+    const auto [narrowest, widest] = std::minmax({runs[0], runs[1], runs[2]});
+    EXPECT_LE(widest - narrowest, 1) << "a dot is cut: " << runs[0] << " " << runs[1] << " " << runs[2];
+    EXPECT_GE(narrowest, 2);
+    EXPECT_LE(widest, 6) << "dots, not digits";
 }
 
 }  // namespace

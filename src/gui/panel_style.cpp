@@ -1,16 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/key_style.h"
+#include "gui/panel_style.h"
 
 #include <QPainter>
 #include <QStyleOption>
 
 namespace calc {
 
-KeyStyle::KeyStyle() = default;
+PanelStyle::PanelStyle() = default;
 
-void KeyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                             const QWidget* widget) const {
+namespace {
+
+// A field's Base colour inside a 2-pixel sunken bevel: dark, then darker along the top and
+// left; light, then lighter along the bottom and right.
+void draw_sunken_field(const QStyleOption* option, QPainter* painter) {
+    const QRect outer = option->rect;
+    if (outer.width() < 4 || outer.height() < 4) return;
+    const QColor window = option->palette.color(QPalette::Window);
+    painter->save();
+    painter->fillRect(outer, option->palette.color(QPalette::Base));
+    const auto ring = [painter](const QRect& r, const QColor& top_left, const QColor& bottom_right) {
+        painter->setPen(top_left);
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.topLeft(), r.bottomLeft());
+        painter->setPen(bottom_right);
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+    };
+    ring(outer, window.darker(150), Qt::white);
+    ring(outer.adjusted(1, 1, -1, -1), window.darker(300), window);
+    painter->restore();
+}
+
+}  // namespace
+
+void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
     if (element == PE_FrameFocusRect) return;  // the ring shows the focus
+    if (element == PE_FrameLineEdit) return;   // drawn with the panel
+    if (element == PE_PanelLineEdit) {
+        draw_sunken_field(option, painter);
+        return;
+    }
     if (element != PE_PanelButtonCommand) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keys' and the display's look. A key: a flat face in its own colour (its palette's
+// Button colour) inside a 1-pixel bevel, raised, or sunken while the key is pressed, inside a
+// 1-pixel ring: grey without the keyboard focus, dark with it. The display: its Base colour
+// inside a 2-pixel sunken bevel. Everything else is drawn by the application's style.
+#pragma once
+
+#include <QProxyStyle>
+
+namespace calc {
+
+inline constexpr QRgb kKeyRing = 0xFFA9A9A9;  // without the focus
+
+class PanelStyle final : public QProxyStyle {
+public:
+    PanelStyle();
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+};
+
+}  // namespace calc
