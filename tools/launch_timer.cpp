@@ -16,20 +16,14 @@
 #include <ctime>
 #include <string>
 
+#include "x11_window.h"
+
 namespace {
 
 double now_ms() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-bool has_title(Display* x, Window w, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(x, w, &name) == 0 || name == nullptr) return false;
-    const bool same = std::strcmp(name, title) == 0;
-    XFree(name);
-    return same;
 }
 
 bool viewable(Display* x, Window w) {
@@ -41,15 +35,7 @@ bool viewable(Display* x, Window w) {
 
 // Sends the window manager's close request and returns the program's exit status.
 int close_and_wait(Display* x, Window w, pid_t pid) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, w, False, NoEventMask, &e);
-    XFlush(x);
+    calc::tools::request_close(x, w);
     for (int i = 0; i < 500; ++i) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -98,7 +84,7 @@ int main(int argc, char** argv) {
             if (e.type == MapNotify) w = e.xmap.window;
             if (e.type == CreateNotify) XSelectInput(x, e.xcreatewindow.window, PropertyChangeMask);
             if (e.type == PropertyNotify) w = e.xproperty.window;
-            if (w != 0 && viewable(x, w) && has_title(x, w, argv[1])) {
+            if (w != 0 && viewable(x, w) && calc::tools::has_title(x, w, argv[1])) {
                 std::printf("%d %.3f\n", static_cast<int>(pid), now_ms() - start);
                 std::fflush(stdout);
                 return close_window ? close_and_wait(x, w, pid) : 0;

@@ -29,15 +29,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "x11_window.h"
 
-bool has_title(Display* x, Window w, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(x, w, &name) == 0 || name == nullptr) return false;
-    const bool same = std::strcmp(name, title) == 0;
-    XFree(name);
-    return same;
-}
+namespace {
 
 Window find_window(Display* x, const char* title) {
     Window root_return = 0;
@@ -49,7 +43,7 @@ Window find_window(Display* x, const char* title) {
     for (unsigned int i = 0; i < n && found == 0; ++i) {
         XWindowAttributes a{};
         if (XGetWindowAttributes(x, children[i], &a) != 0 && a.map_state == IsViewable &&
-            has_title(x, children[i], title))
+            calc::tools::has_title(x, children[i], title))
             found = children[i];
     }
     if (children != nullptr) XFree(children);
@@ -194,18 +188,6 @@ bool paste(Display* x, Window w, const std::string& text) {
     return true;
 }
 
-void close_window(Display* x, Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, w, False, NoEventMask, &e);
-    XFlush(x);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,7 +242,7 @@ int main(int argc, char** argv) {
             std::printf("%016llx\n", static_cast<unsigned long long>(settled_hash(x, w)));
             std::fflush(stdout);
         } else if (step == "close") {
-            close_window(x, w);
+            calc::tools::request_close(x, w);
         } else {
             std::fprintf(stderr, "xdrive: unknown step '%s'\n", argv[i]);
             return 2;
