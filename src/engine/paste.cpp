@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/paste.h"
 
-#include <array>
-
 #include "engine/utf8.h"
 #include "engine/vocabulary.h"
 
@@ -14,22 +12,14 @@ constexpr std::size_t kMaxPaste = 1000;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The key value of one pasted character, or nothing.
+// The key value of one pasted character, or nothing: a character that is itself an entry
+// key or a binary operator key (digits, ".", "+", "-", "×", "÷"), or "*" and "/".
 std::string_view key_for(std::string_view character) {
-    static constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    if (character.size() == 1) {
-        const char c = character[0];
-        if (c >= '0' && c <= '9') return digits[static_cast<std::size_t>(c - '0')];
-        if (c == '.') return keys::kPoint;
-        if (c == '+') return keys::kPlus;
-        if (c == '-') return keys::kMinus;
-        if (c == '*') return keys::kTimes;
-        if (c == '/') return keys::kDivide;
-        return {};
-    }
-    if (character == keys::kTimes) return keys::kTimes;
-    if (character == keys::kDivide) return keys::kDivide;
-    return {};
+    if (character == "*") return keys::kTimes;
+    if (character == "/") return keys::kDivide;
+    const keys::Key* key = keys::find(character);
+    if (key == nullptr || (key->kind != keys::Kind::entry && key->kind != keys::Kind::binary)) return {};
+    return key->value;
 }
 
 }  // namespace
@@ -40,13 +30,11 @@ std::vector<std::string_view> keys_for_paste(std::string_view text) {
     if (utf8::length(text) > kMaxPaste) return {};
     std::vector<std::string_view> keys;
     while (!text.empty()) {
-        // One character: its lead byte and its continuation bytes.
-        std::size_t n = 1;
-        while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0U) == 0x80U) ++n;
-        const std::string_view key = key_for(text.substr(0, n));
+        const std::string_view character = utf8::first(text);
+        const std::string_view key = key_for(character);
         if (key.empty()) return {};
         keys.push_back(key);
-        text.remove_prefix(n);
+        text.remove_prefix(character.size());
     }
     return keys;
 }
