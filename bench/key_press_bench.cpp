@@ -4,12 +4,9 @@
 // (offscreen), from the pointer and the keyboard. The deferred refresh runs after each key,
 // untimed.
 #include <benchmark/benchmark.h>
-#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -94,19 +91,3 @@ BENCHMARK(BM_OrdinaryKeysFromTheKeyboard)->UseManualTime()->Unit(benchmark::kMic
 BENCHMARK(BM_OrdinaryKeysWithThePointer)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    // The window writes a line to standard output for each failed key press; the figures
-    // go to standard error.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::ConsoleReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,10 +3,8 @@
 // the heap bytes that each one leaves behind, and the time each one takes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <QApplication>
 
 #include <chrono>
-#include <iostream>
 
 #include "session.h"
 
@@ -35,16 +33,3 @@ void BM_MakeAndDestroyCalculators(benchmark::State& state) {
 BENCHMARK(BM_MakeAndDestroyCalculators)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::ConsoleReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
