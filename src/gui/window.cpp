@@ -27,6 +27,14 @@
 
 namespace calc {
 
+namespace {
+
+QString to_qstring(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
 CalculatorWindow::CalculatorWindow() {
     setWindowTitle(QStringLiteral("Calculator"));
     resize(380, 550);
@@ -154,7 +162,7 @@ void CalculatorWindow::cancel_refresh_timer() {
 void CalculatorWindow::_perform_display_update() { calculator_->_perform_display_update(); }
 
 void CalculatorWindow::write_display(std::string_view text) {
-    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString shown = to_qstring(text);
     display_->setText(shown);
     // Screen readers announce the new value.
     if (QAccessible::isActive()) {
@@ -172,8 +180,7 @@ bool CalculatorWindow::text_fits(std::string_view text) const {
     constexpr int kLineEditMargin = 2;  // QLineEdit's own space at each end of its text
     const int right = area.right() - kLineEditMargin;
     const int help_right = help_button_->geometry().right() - display_->x();
-    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return right - display_->fontMetrics().horizontalAdvance(shown) > help_right;
+    return right - display_->fontMetrics().horizontalAdvance(to_qstring(text)) > help_right;
 }
 
 void CalculatorWindow::write_diagnostic(std::string_view line) {
@@ -186,9 +193,9 @@ namespace {
 // A screen reader sees the main window as a frame named "Calculator"; Qt would make a plain
 // top-level widget a filler.
 QAccessibleInterface* window_accessible(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String("QWidget")) return nullptr;
     auto* window = dynamic_cast<CalculatorWindow*>(object);
-    if (window == nullptr || class_name != QLatin1String("QWidget")) return nullptr;
-    return new QAccessibleWidget(window, QAccessible::Window, window->windowTitle());
+    return window == nullptr ? nullptr : new QAccessibleWidget(window, QAccessible::Window, window->windowTitle());
 }
 
 }  // namespace
