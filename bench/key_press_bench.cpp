@@ -20,9 +20,11 @@ using Clock = std::chrono::steady_clock;
 // Plays `setup` untimed (or, when `typed` is given, starts as if it had been typed), then
 // times each key of `measured`; reports the slowest key in ms and the median in
 // microseconds over all iterations.
+enum class Refresh { untimed, timed };
+
 template <class Session = calc::testing::EngineSession>
-void run(benchmark::State& state, const std::string& setup, const std::string& measured,
-         const std::string& typed = "") {
+void run(benchmark::State& state, const std::string& setup, const std::string& measured, const std::string& typed = "",
+         Refresh refresh = Refresh::untimed) {
     const std::vector<std::string> before = calc::testing::split_keys(setup);
     const std::vector<std::string> keys = calc::testing::split_keys(measured);
     Session session;
@@ -38,6 +40,7 @@ void run(benchmark::State& state, const std::string& setup, const std::string& m
         for (const std::string& k : keys) {
             const auto start = Clock::now();
             session.press(k);
+            if (refresh == Refresh::timed) session.shown();
             const double s = std::chrono::duration<double>(Clock::now() - start).count();
             session.shown();
             times.push_back(s);
@@ -68,6 +71,20 @@ void BM_TenThousandBackspaces(benchmark::State& s) {
     for (int i = 0; i < 10000; ++i) backspaces += i ? " ⌫" : "⌫";
     run(s, "", backspaces, kTenThousandDigits);
 }
+// A digit and a backspace on an entry of range(0) digits, each with its refresh: the cost
+// per key does not depend on the length of the entry.
+std::string digits_and_backspaces(const char* digit, const char* backspace) {
+    std::string keys;
+    for (int i = 0; i < 50; ++i) keys += std::string(i ? " " : "") + digit + " " + backspace;
+    return keys;
+}
+void BM_KeyOnALongEntry(benchmark::State& s) {
+    run(s, "", digits_and_backspaces("7", "⌫"), std::string(static_cast<std::size_t>(s.range(0)), '7'), Refresh::timed);
+}
+void BM_KeyOnALongEntryThroughTheWindow(benchmark::State& s) {
+    run<calc::testing::Session>(s, "", digits_and_backspaces("<7>", "<BackSpace>"),
+                                std::string(static_cast<std::size_t>(s.range(0)), '7'), Refresh::timed);
+}
 void BM_OrdinaryKeys(benchmark::State& s) { run(s, "", "1 2 × 3 + 4 ="); }
 // The same keys on the window, pressed with the pointer and from the keyboard.
 void BM_OrdinaryKeysWithThePointer(benchmark::State& s) { run<calc::testing::Session>(s, "", "1 2 × 3 + 4 ="); }
@@ -86,6 +103,13 @@ BENCHMARK(BM_ProductAtTheLimit)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_SquareAtTheLimitByEquals)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_TenThousandDigitsThenOperator)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TenThousandBackspaces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KeyOnALongEntry)->Arg(5000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_KeyOnALongEntryThroughTheWindow)
+    ->Arg(5000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 BENCHMARK(BM_OrdinaryKeys)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK(BM_OrdinaryKeysFromTheKeyboard)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK(BM_OrdinaryKeysWithThePointer)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);

@@ -17,10 +17,27 @@ std::optional<int> estimate_capacity(int width_px, int zero_px) {
     return std::max(kDefaultCapacity, (width_px - buffer_px) / zero_px);
 }
 
-std::string shorten_for_display(const std::string& text, int capacity) {
+namespace {
+
+// What the capacity keeps of `text`: all of it, or the tail that follows "...". Its work
+// depends on the capacity, not on the length of the text.
+struct Shortened {
+    std::string_view kept;
+    bool marked;
+};
+
+Shortened shorten(std::string_view text, int capacity) {
     const auto n = static_cast<std::size_t>(capacity < 3 ? kDefaultCapacity : capacity);
-    if (utf8::length(text) <= n) return text;
-    return "..." + std::string(utf8::last(text, n - 3));
+    // A character takes at least one byte, so a text of n bytes or fewer has at most n.
+    if (text.size() <= n || utf8::length(utf8::last(text, n + 1)) <= n) return {text, false};
+    return {utf8::last(text, n - 3), true};
+}
+
+}  // namespace
+
+std::string shorten_for_display(std::string_view text, int capacity) {
+    const Shortened s = shorten(text, capacity);
+    return s.marked ? "..." + std::string(s.kept) : std::string(s.kept);
 }
 
 Calculator::Calculator(DisplayPort& port, RequestHandler handler)
@@ -49,11 +66,12 @@ void Calculator::click(std::string_view value) {
     } catch (const std::exception& e) {
         port_.write_diagnostic("Error during click handling for '" + std::string(value) + "': " + e.what() + "\n");
         // "Error: UI" stays shown until the next key; every state field starts afresh.
-        expression_string = "Error: UI";
+        expression_string = kFailureText;
         current_input.clear();
         update_display();
         flush_display_update();
         _reset_state_fields();
+        _failure_shown = true;
     }
 }
 
@@ -102,23 +120,40 @@ void Calculator::flush_display_update() {
     _perform_display_update();
 }
 
-std::string Calculator::display_text() const {
+std::string_view Calculator::_composed_text() const {
     if (!expression_string.empty()) return expression_string;
     if (!current_input.empty()) return current_input;
     return "0";
 }
 
+std::string Calculator::display_text() const { return std::string(_composed_text()); }
+
+std::string Calculator::text_to_copy() const {
+    return _failure_shown && !_update_job ? std::string(kFailureText) : display_text();
+}
+
+std::string Calculator::_fit_for_display(std::string_view composed) const {
+    const auto [kept, marked] = shorten(composed, calculated_max_len);
+    std::string shown = marked ? "..." + std::string(kept) : std::string(kept);
+    if (port_.text_fits(shown)) return shown;
+    // The capacity counts every character as wide as "0", and the "?" button covers the
+    // field's left end: a text too wide for the rest is "..." and the longest tail that fits.
+    std::size_t fitting = 0;
+    std::size_t too_long = utf8::length(kept);  // the text itself, known not to fit
+    while (too_long - fitting > 1) {
+        const std::size_t mid = fitting + (too_long - fitting) / 2;
+        if (port_.text_fits("..." + std::string(utf8::last(kept, mid))))
+            fitting = mid;
+        else
+            too_long = mid;
+    }
+    return "..." + std::string(utf8::last(kept, fitting));
+}
+
 void Calculator::_perform_display_update() {
     _update_job = false;
-    const std::string composed = display_text();
-    std::string shown = shorten_for_display(composed, calculated_max_len);
-    // The capacity counts every character as wide as "0"; a shortened text of wider ones
-    // loses further characters after its "...", so that the marker stays in sight.
-    if (shown != composed) {
-        while (utf8::length(shown) > 3 && !port_.text_fits(shown))
-            shown.erase(3, utf8::first(std::string_view(shown).substr(3)).size());
-    }
-    port_.write_display(shown);
+    _failure_shown = false;
+    port_.write_display(_fit_for_display(_composed_text()));
 }
 
 void Calculator::characters_based_on_display(int width_px, int zero_px) {

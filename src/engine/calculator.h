@@ -19,6 +19,8 @@ using RequestHandler = std::function<void(const Payload&)>;
 
 inline constexpr int kRefreshDelayMs = 20;
 inline constexpr int kDefaultCapacity = 20;
+// Shown after a key press fails, until the next key.
+inline constexpr std::string_view kFailureText = "Error: UI";
 
 class Calculator {
 public:
@@ -41,6 +43,9 @@ public:
     std::string _format_number_for_display(const std::optional<Number>& value) const;
     // The text that the refresh writes, before shortening.
     std::string display_text() const;
+    // The whole text being shown, for the clipboard: the composed text, or "Error: UI" while a
+    // failed key's text is still on the display.
+    std::string text_to_copy() const;
 
     void handle_digit_or_decimal(std::string_view value);
     void handle_backspace();
@@ -67,9 +72,12 @@ public:
 
 private:
     void _reset_state_fields();
+    std::string_view _composed_text() const;
+    std::string _fit_for_display(std::string_view composed) const;
     void _send(const Payload& payload);
 
     DisplayPort& port_;
+    bool _failure_shown = false;  // "Error: UI" is on the display, the fields already reset
 };
 
 // The display capacity for a field W pixels wide whose "0" is D pixels wide;
@@ -78,6 +86,6 @@ std::optional<int> estimate_capacity(int width_px, int zero_px);
 
 // The text shown for `text` on a display of `capacity` characters: "..." and the tail
 // when it is too long.
-std::string shorten_for_display(const std::string& text, int capacity);
+std::string shorten_for_display(std::string_view text, int capacity);
 
 }  // namespace calc

@@ -125,7 +125,7 @@ void CalculatorWindow::place_help_button() {
 }
 
 void CalculatorWindow::copy_display() {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(calculator_->display_text()));
+    QGuiApplication::clipboard()->setText(to_qstring(calculator_->text_to_copy()));
 }
 
 void CalculatorWindow::paste() {

@@ -94,22 +94,48 @@ TEST(Refresh, LongTextsAreShortenedToTheCapacity) {
     EXPECT_EQ(shorten_for_display("××××××××××××××××××××", 20), "××××××××××××××××××××");
 }
 
-TEST(Refresh, AShortenedTextThatDoesNotFitLosesCharactersAfterItsMarker) {
+TEST(Refresh, ATextThatDoesNotFitIsTheMarkerAndTheLongestTailThatFits) {
     testing::EngineSession s;  // capacity 20
     FakeDisplay& display = s.display();
     Calculator& c = s.calculator();
-    const auto show = [&](const std::string& text, int fits) {
+    const std::string digits25 = "1234567890123456789012345";
+    const std::string digits18 = "123456789012345678";
+    // text, characters that fit (-1: all), shown
+    const std::vector<std::tuple<std::string, int, std::string>> cases = {
+        {digits25, -1, "...90123456789012345"},  // shortened by the capacity, and it fits
+        {digits25, 15, "...456789012345"},       // shortened, then only the tail that fits
+        {digits25, 2, "..."},                    // never less than the marker
+        {digits18, -1, digits18},                // within the capacity and fitting: untouched
+        {digits18, 18, digits18},
+        {digits18, 17, "...56789012345678"},  // within the capacity but too wide: marked
+        {digits18, 10, "...2345678"},
+        {"7", 0, "..."},
+        {"Error- divide by zero.", 12, "... by zero."},
+        {"12×34÷56", 7, "...4÷56"},  // characters, not bytes
+        {std::string(12, 'x') + "××××××××××××", 8, "...×××××"},
+    };
+    for (const auto& [text, fits, expected] : cases) {
         display.fits_characters = fits;
         c.expression_string = text;
         c.update_display();
-        return s.shown();
-    };
-    const std::string digits25 = "1234567890123456789012345";
-    EXPECT_EQ(show(digits25, -1), "...90123456789012345");
-    EXPECT_EQ(show(digits25, 15), "...456789012345") << "the tail is kept, the marker stays";
-    EXPECT_EQ(show(digits25, 2), "...") << "never less than the marker";
-    EXPECT_EQ(show("123456789012345", 10), "123456789012345") << "a text within the capacity is never touched";
-    EXPECT_EQ(show(std::string(12, 'x') + "××××××××××××", 8), "...×××××") << "characters, not bytes";
+        EXPECT_EQ(s.shown(), expected) << text << ", " << fits << " characters fit";
+        EXPECT_EQ(c.display_text(), text) << "what is stored does not change";
+    }
+}
+
+TEST(Refresh, CopyTakesTheWholeTextAndTheFailureTextWhileItIsShown) {
+    testing::EngineSession s;
+    Calculator& c = s.calculator();
+    s.display().fits_characters = 10;
+    s.type("123456789012345678");
+    EXPECT_EQ(s.shown(), "...2345678");
+    EXPECT_EQ(c.text_to_copy(), "123456789012345678") << "a marked text is copied whole";
+    s.type("CE 171 x!");
+    EXPECT_EQ(s.shown(), "Error: UI");
+    EXPECT_EQ(c.text_to_copy(), "Error: UI");
+    s.press("7");
+    EXPECT_EQ(c.text_to_copy(), "7") << "before its refresh, too";
+    EXPECT_EQ(s.shown(), "7");
 }
 
 TEST(Refresh, TheDisplayTextIsTheExpressionElseTheInputElseZero) {
