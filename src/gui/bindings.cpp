@@ -43,11 +43,43 @@ ClipboardAction clipboard_action(const QKeyEvent& e) {
 Bindings::Bindings(CalculatorWindow& window, Calculator& calculator)
     : QObject(&window), window_(window), calculator_(calculator) {}
 
+namespace {
+
+// The menu key, or Shift+F10: the display's menu.
+bool opens_menu(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers held = e.modifiers() & ~Qt::KeypadModifier;
+    return (e.key() == Qt::Key_Menu && held == Qt::NoModifier) || (e.key() == Qt::Key_F10 && held == Qt::ShiftModifier);
+}
+
+std::optional<Direction> arrow(const QKeyEvent& e) {
+    if ((e.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return std::nullopt;
+    switch (e.key()) {
+        case Qt::Key_Up: return Direction::up;
+        case Qt::Key_Down: return Direction::down;
+        case Qt::Key_Left: return Direction::left;
+        case Qt::Key_Right: return Direction::right;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 bool Bindings::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
-            if (watched != &window_) break;  // a focused key's own keys (Space, Tab) come first
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (opens_menu(*key)) {
+                window_.show_display_menu();
+                return true;
+            }
+            if (watched != &window_) {
+                // A focused key's own keys (Space, Tab) come first; the arrows move on the grid.
+                if (const auto direction = arrow(*key)) {
+                    window_.move_key_focus(*direction);
+                    return true;
+                }
+                break;
+            }
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) break;  // moves the key focus
             switch (clipboard_action(*key)) {
                 case ClipboardAction::copy: window_.copy_display(); return true;

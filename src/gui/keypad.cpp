@@ -90,7 +90,24 @@ std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, Q
     return made;
 }
 
-QPushButton* make_help_button(QWidget& root) {
+std::size_t keypad_neighbour(std::size_t index, Direction direction) {
+    const KeySpec& from = button_array.at(index);
+    int row = from.row;
+    int column = from.column;  // a wide key moves up and down from its first column
+    switch (direction) {
+        case Direction::up: --row; break;
+        case Direction::down: ++row; break;
+        case Direction::left: --column; break;
+        case Direction::right: column += from.column_span; break;
+    }
+    for (std::size_t i = 0; i < button_array.size(); ++i) {
+        const KeySpec& k = button_array[i];
+        if (k.row == row && k.column <= column && column < k.column + k.column_span) return i;
+    }
+    return index;
+}
+
+QPushButton* make_help_button(QWidget& root, QStyle& panel_style) {
     auto* help = new QPushButton(QStringLiteral("?"), &root);
     help->setAccessibleName(QStringLiteral("help"));
     QFont help_font = QApplication::font();
@@ -104,6 +121,7 @@ QPushButton* make_help_button(QWidget& root) {
     palette.setColor(QPalette::Button, QColor(0xFF, 0xFF, 0xFF));
     palette.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x00));
     help->setPalette(palette);
+    help->setStyle(&panel_style);  // for its focus ring
     help->raise();
     return help;
 }

@@ -2,6 +2,7 @@
 // The keypad: 24 keys in their cells, with their colours and fonts, and the "?" button.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class QPushButton;
@@ -15,8 +16,14 @@ class WeightedGridLayout;
 // Makes the keys on `root`, in keypad order, drawn by `panel_style`, and places them in `grid`.
 std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& panel_style);
 
-// Makes the "?" button on `root`, above the controls made before it; it is placed by the
-// window, not by the grid.
-QPushButton* make_help_button(QWidget& root);
+enum class Direction { up, down, left, right };
+
+// The key next to the key at `index` (in keypad order) on the keypad's grid: in the same
+// column for up and down, in the same row for left and right; `index` itself at an edge.
+std::size_t keypad_neighbour(std::size_t index, Direction direction);
+
+// Makes the "?" button on `root`, above the controls made before it, drawn by `panel_style`;
+// it is placed by the window, not by the grid.
+QPushButton* make_help_button(QWidget& root, QStyle& panel_style);
 
 }  // namespace calc

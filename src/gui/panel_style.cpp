@@ -2,6 +2,7 @@
 #include "gui/panel_style.h"
 
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOption>
 
 namespace calc {
@@ -35,8 +36,18 @@ void draw_sunken_field(const QStyleOption* option, QPainter* painter) {
 
 void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
-    if (element == PE_FrameFocusRect) return;  // the ring shows the focus
-    if (element == PE_FrameLineEdit) return;   // drawn with the panel
+    if (element == PE_FrameFocusRect) {
+        // A key's ring shows its focus; a flat button ("?") gets a ring inside its edge.
+        const auto* button = qobject_cast<const QPushButton*>(widget);
+        if (button != nullptr && button->isFlat()) {
+            painter->save();
+            painter->setPen(option->palette.color(QPalette::WindowText));
+            painter->drawRect(button->rect().adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+        return;
+    }
+    if (element == PE_FrameLineEdit) return;  // drawn with the panel
     if (element == PE_PanelLineEdit) {
         draw_sunken_field(option, painter);
         return;

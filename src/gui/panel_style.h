@@ -2,7 +2,8 @@
 // The keys' and the display's look. A key: a flat face in its own colour (its palette's
 // Button colour) inside a 1-pixel bevel, raised, or sunken while the key is pressed, inside a
 // 1-pixel ring: grey without the keyboard focus, dark with it. The display: its Base colour
-// inside a 2-pixel sunken bevel. Everything else is drawn by the application's style.
+// inside a 2-pixel sunken bevel. A flat button ("?") has a 1-pixel ring of its WindowText
+// colour inside its edge while it has the focus. Everything else is drawn by the application's style.
 #pragma once
 
 #include <QProxyStyle>

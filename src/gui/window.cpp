@@ -14,6 +14,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -97,7 +98,7 @@ void CalculatorWindow::_create_display() {
 
 void CalculatorWindow::_create_button() {
     keys_ = make_keypad(*this, *static_cast<WeightedGridLayout*>(layout()), *panel_style_);
-    help_button_ = make_help_button(*this);
+    help_button_ = make_help_button(*this, *panel_style_);
     QObject::connect(help_button_, &QPushButton::clicked, this, [this] { _show_help_message(); });
 }
 
@@ -135,9 +136,22 @@ void CalculatorWindow::paste() {
 
 void CalculatorWindow::show_display_menu(QPoint at) {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Copy"), this, [this] { copy_display(); });
-    menu.addAction(QStringLiteral("Paste"), this, [this] { paste(); });
+    // The shortcuts are named in the menu; the bindings, not the actions, carry them out.
+    QAction* copy = menu.addAction(QStringLiteral("Copy"), this, [this] { copy_display(); });
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction* paste_action = menu.addAction(QStringLiteral("Paste"), this, [this] { paste(); });
+    paste_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    for (QAction* action : menu.actions()) action->setShortcutVisibleInContextMenu(true);
     menu.exec(at);
+}
+
+void CalculatorWindow::show_display_menu() { show_display_menu(display_->mapToGlobal(display_->rect().center())); }
+
+void CalculatorWindow::move_key_focus(Direction direction) {
+    const auto focused = std::find(keys_.begin(), keys_.end(), QApplication::focusWidget());
+    if (focused == keys_.end()) return;
+    const auto index = static_cast<std::size_t>(focused - keys_.begin());
+    keys_[keypad_neighbour(index, direction)]->setFocus(Qt::TabFocusReason);
 }
 
 void CalculatorWindow::characters_based_on_display() {

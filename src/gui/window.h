@@ -10,6 +10,7 @@
 
 #include "engine/calculator.h"
 #include "engine/display_port.h"
+#include "gui/keypad.h"
 
 class QLineEdit;
 class QPushButton;
@@ -44,8 +45,11 @@ public:
     void copy_display();
     // Types the clipboard's text when it is a whole calculation of key characters.
     void paste();
-    // The display's menu: "Copy" and "Paste".
+    // The display's menu: "Copy" and "Paste", at `at` or, from the keyboard, on the display.
     void show_display_menu(QPoint at);
+    void show_display_menu();
+    // Moves the keyboard focus from the focused key to its neighbour on the keypad's grid.
+    void move_key_focus(Direction direction);
 
     void start_refresh_timer(int delay_ms) override;
     void cancel_refresh_timer() override;

@@ -110,5 +110,37 @@ TEST(Bindings, TabMovesTheFocusThroughTheKeysAndSpacePressesTheFocusedKey) {
     EXPECT_EQ(s.type("<space> <7>"), "5 | 7");
 }
 
+TEST(Bindings, ArrowsMoveTheFocusOnTheKeypadsGrid) {
+    // Keys typed from a new window, with no key focused; the key that has the focus then.
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"<Tab> <Down>", "4"},
+        {"<Tab> <Right> <Right> <Down>", "6"},
+        {"<Tab> <Down> <Down> <Down>", "0"},
+        {"<Tab> <Right> <Down> <Down> <Down>", "0"},  // "0" spans the first two columns
+        {"<Tab> <Down> <Down> <Down> <Up>", "1"},
+        {"<Tab> <Down> <Down> <Down> <Right>", "."},
+        {"<Tab> <Right> <Right> <Down> <Down> <Down> <Left>", "0"},
+        {"<Tab> <Up> <Left>", "7"},  // stopping at the edges
+        {"<Tab> <Right> <Right> <Right> <Right> <Right>", "CE"},
+        {"<Tab> <Right> <Right> <Right> <Right> <Down> <Down> <Down> <Down> <Down>", "="},
+        {"<Up> <Down> <Left> <Right>", "window"},  // with no key focused they do nothing
+    };
+    for (const auto& [keys, key] : cases) {
+        Session s;
+        QApplication::setActiveWindow(&s.root());
+        s.type(keys);
+        EXPECT_EQ(focused(s), key) << keys;
+        EXPECT_EQ(s.shown(), "0") << keys;
+        EXPECT_FALSE(s.calculator()._update_job) << keys << ": no refresh requested";
+    }
+    for (const auto& [keys, shown] : std::vector<std::pair<const char*, const char*>>{
+             {"<Tab> <Down> <space>", "4"}, {"<Tab> <Right> <Right> <Down> <space>", "6"}}) {
+        Session s;
+        QApplication::setActiveWindow(&s.root());
+        s.type(keys);
+        EXPECT_EQ(s.shown(), shown) << keys;
+    }
+}
+
 }  // namespace
 }  // namespace calc

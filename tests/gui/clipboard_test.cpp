@@ -7,8 +7,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "session.h"
 
@@ -51,19 +54,26 @@ TEST(Clipboard, CopyTakesTheWholeDisplayTextAndPasteTypesWholeCalculations) {
     set_clipboard("");
     s.press("<Control-c>");
     EXPECT_EQ(clipboard(), "Error- divide by zero.");
+    // A failed key's text is what is shown, and so what is copied, until the next key.
+    EXPECT_EQ(s.type("CE 171 x!"), "0 | 1 | 17 | 171 | Error: UI");
+    s.press("<Control-c>");
+    EXPECT_EQ(clipboard(), "Error: UI");
     // Other modifier combinations do what the plain key does.
     EXPECT_EQ(s.type("<Control-5> <Shift-Escape>"), "5 | 0");
 }
 
-// Presses button 3 on the display and chooses `item` from the menu that opens.
-void choose_from_display_menu(Session& s, const char* item) {
+// Opens the display's menu with `open` (by default button 3 on the display) and chooses
+// `item` from it.
+void choose_from_display_menu(Session& s, const char* item, const std::function<void()>& open = {}) {
     bool chosen = false;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
         QStringList items;
-        for (QAction* a : menu->actions()) items << a->text();
-        EXPECT_EQ(items, QStringList({"Copy", "Paste"}));
+        for (QAction* a : menu->actions()) items << a->text() + " " + a->shortcut().toString();
+        EXPECT_EQ(items, QStringList({"Copy Ctrl+C", "Paste Ctrl+V"})) << "its items name their shortcuts";
+        const QRect display(s.root().display()->mapToGlobal(QPoint(0, 0)), s.root().display()->size());
+        EXPECT_TRUE(display.contains(menu->geometry().topLeft())) << "opened at the display";
         for (QAction* a : menu->actions())
             if (a->text() == QLatin1String(item)) {
                 a->trigger();
@@ -71,7 +81,11 @@ void choose_from_display_menu(Session& s, const char* item) {
             }
         menu->close();
     });
-    QTest::mouseClick(s.root().display(), Qt::RightButton);
+    if (open) {
+        open();
+    } else {
+        QTest::mouseClick(s.root().display(), Qt::RightButton);
+    }
     EXPECT_TRUE(chosen) << item;
 }
 
@@ -87,6 +101,24 @@ TEST(Clipboard, TheDisplaysMenuCopiesAndPastes) {
     set_clipboard("4");
     choose_from_display_menu(s, "Paste");
     EXPECT_EQ(s.shown(), "36+4");
+}
+
+TEST(Clipboard, TheMenuKeyAndShiftF10OpenTheDisplaysMenu) {
+    Session s;
+    s.type("4 2");
+    for (const char* key : {"<Menu>", "<Shift-F10>"}) {
+        set_clipboard("");
+        choose_from_display_menu(s, "Copy", [&] { s.press(key); });
+        EXPECT_EQ(clipboard(), "42") << key;
+    }
+    // Also while a key has the keyboard focus.
+    QApplication::setActiveWindow(&s.root());
+    s.press("<Tab>");
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(s.key("7")));
+    set_clipboard("");
+    choose_from_display_menu(s, "Copy", [&] { s.press("<Menu>"); });
+    EXPECT_EQ(clipboard(), "42");
+    EXPECT_EQ(s.type("<F10> <Control-F10>"), "42 | 42") << "F10 alone or with Ctrl does nothing";
 }
 
 TEST(Clipboard, TheDisplaysTextIsNeverSelected) {
