@@ -2,8 +2,8 @@
 #include "gui/panel_style.h"
 
 #include <QPainter>
-#include <QPushButton>
 #include <QStyleOption>
+#include <QtMath>
 
 namespace calc {
 
@@ -11,24 +11,60 @@ PanelStyle::PanelStyle() = default;
 
 namespace {
 
+// Draws on whole device pixels. At a fractional scale a 1-pixel line would cover one device
+// pixel on some sides and two on others, or none; here the widget's rectangle is rounded
+// inwards to device pixels and every band is the same whole number of them.
+class DevicePixels {
+public:
+    DevicePixels(QPainter* painter, const QRect& logical)
+        : painter_(painter), to_device_(painter->deviceTransform()), to_logical_(to_device_.inverted()) {
+        const QRectF r = to_device_.mapRect(QRectF(logical));
+        rect_ = QRect(QPoint(qCeil(r.left() - 1e-6), qCeil(r.top() - 1e-6)),
+                      QPoint(qFloor(r.right() + 1e-6) - 1, qFloor(r.bottom() + 1e-6) - 1));
+        const qreal scale = std::max(to_device_.m11(), to_device_.m22());
+        band_ = std::max(1, qRound(scale));
+    }
+
+    // The rectangle in device pixels, and the width of one logical pixel's band there.
+    QRect rect() const { return rect_; }
+    int band() const { return band_; }
+
+    void fill(const QRect& device, const QColor& colour) const {
+        if (device.isEmpty()) return;
+        painter_->fillRect(to_logical_.mapRect(QRectF(device)), colour);
+    }
+
+    // A ring `band()` pixels wide just inside `outer`, in one colour at the top and left and
+    // another at the bottom and right.
+    void ring(const QRect& outer, const QColor& top_left, const QColor& bottom_right) const {
+        const int b = band_;
+        fill(QRect(outer.left(), outer.top(), outer.width(), b), top_left);
+        fill(QRect(outer.left(), outer.top() + b, b, outer.height() - b), top_left);
+        fill(QRect(outer.left() + b, outer.bottom() - b + 1, outer.width() - b, b), bottom_right);
+        fill(QRect(outer.right() - b + 1, outer.top() + b, b, outer.height() - 2 * b), bottom_right);
+    }
+
+    QRect inside(const QRect& outer) const { return outer.adjusted(band_, band_, -band_, -band_); }
+
+private:
+    QPainter* painter_;
+    QTransform to_device_;
+    QTransform to_logical_;
+    QRect rect_;
+    int band_ = 1;
+};
+
 // A field's Base colour inside a 2-pixel sunken bevel: dark, then darker along the top and
 // left; light, then lighter along the bottom and right.
 void draw_sunken_field(const QStyleOption* option, QPainter* painter) {
-    const QRect outer = option->rect;
-    if (outer.width() < 4 || outer.height() < 4) return;
+    if (option->rect.width() < 4 || option->rect.height() < 4) return;
     const QColor window = option->palette.color(QPalette::Window);
     painter->save();
-    painter->fillRect(outer, option->palette.color(QPalette::Base));
-    const auto ring = [painter](const QRect& r, const QColor& top_left, const QColor& bottom_right) {
-        painter->setPen(top_left);
-        painter->drawLine(r.topLeft(), r.topRight());
-        painter->drawLine(r.topLeft(), r.bottomLeft());
-        painter->setPen(bottom_right);
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-        painter->drawLine(r.topRight(), r.bottomRight());
-    };
-    ring(outer, window.darker(150), Qt::white);
-    ring(outer.adjusted(1, 1, -1, -1), window.darker(300), window);
+    const DevicePixels device(painter, option->rect);
+    const QRect outer = device.rect();
+    device.fill(outer, option->palette.color(QPalette::Base));
+    device.ring(outer, window.darker(150), Qt::white);
+    device.ring(device.inside(outer), window.darker(300), window);
     painter->restore();
 }
 
@@ -36,18 +72,8 @@ void draw_sunken_field(const QStyleOption* option, QPainter* painter) {
 
 void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
-    if (element == PE_FrameFocusRect) {
-        // A key's ring shows its focus; a flat button ("?") gets a ring inside its edge.
-        const auto* button = qobject_cast<const QPushButton*>(widget);
-        if (button != nullptr && button->isFlat()) {
-            painter->save();
-            painter->setPen(option->palette.color(QPalette::WindowText));
-            painter->drawRect(button->rect().adjusted(0, 0, -1, -1));
-            painter->restore();
-        }
-        return;
-    }
-    if (element == PE_FrameLineEdit) return;  // drawn with the panel
+    if (element == PE_FrameFocusRect) return;  // the rings show the focus
+    if (element == PE_FrameLineEdit) return;   // drawn with the panel
     if (element == PE_PanelLineEdit) {
         draw_sunken_field(option, painter);
         return;
@@ -58,24 +84,35 @@ void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     }
     // Drawn directly, never through the style's pixmap cache: its entries are keyed by
     // palette, and every key has a palette of its own, so each window would add new ones.
-    const QRect ring = option->rect;
-    if (ring.width() < 4 || ring.height() < 4) return;
-    const QRect bevel = ring.adjusted(1, 1, -1, -1);
+    if (option->rect.width() < 4 || option->rect.height() < 4) return;
     const QColor face = option->palette.color(QPalette::Button);
     const bool sunken = (option->state & (State_Sunken | State_On)) != 0;
     const bool focused = (option->state & State_HasFocus) != 0;
     const QColor light = face.lighter(150);
     const QColor dark = face.darker(160);
+    const QColor ring = focused ? option->palette.color(QPalette::WindowText) : QColor::fromRgb(kKeyRing);
     painter->save();
-    painter->fillRect(bevel, face);
-    painter->setPen(focused ? option->palette.color(QPalette::WindowText) : QColor::fromRgb(kKeyRing));
-    painter->drawRect(ring.adjusted(0, 0, -1, -1));
-    painter->setPen(sunken ? dark : light);
-    painter->drawLine(bevel.topLeft(), bevel.topRight());
-    painter->drawLine(bevel.topLeft(), bevel.bottomLeft());
-    painter->setPen(sunken ? light : dark);
-    painter->drawLine(bevel.bottomLeft(), bevel.bottomRight());
-    painter->drawLine(bevel.topRight(), bevel.bottomRight());
+    const DevicePixels device(painter, option->rect);
+    const QRect outer = device.rect();
+    device.ring(outer, ring, ring);
+    const QRect bevel = device.inside(outer);
+    device.ring(bevel, sunken ? dark : light, sunken ? light : dark);
+    device.fill(device.inside(bevel), face);
+    painter->restore();
+}
+
+void PanelStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // A flat button ("?") shows its keyboard focus as a 1-pixel ring inside its edge.
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButton || button == nullptr || (button->features & QStyleOptionButton::Flat) == 0 ||
+        (option->state & State_HasFocus) == 0)
+        return;
+    painter->save();
+    const DevicePixels device(painter, option->rect);
+    const QColor ink = option->palette.color(QPalette::WindowText);
+    device.ring(device.rect(), ink, ink);
     painter->restore();
 }
 
