@@ -13,13 +13,13 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils libx11-dev libxtst-dev
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi orca xdotool
   fonts-dejavu-core fonts-liberation
   dpkg-dev file desktop-file-utils appstream lintian debootstrap
   locales
 )
 if [[ "${1:-}" == "--screenshot" ]]; then
-  packages+=(imagemagick xdotool)
+  packages+=(imagemagick)
 fi
 
 missing=()

@@ -153,7 +153,8 @@ std::string Calculator::_fit_for_display(std::string_view composed) const {
 void Calculator::_perform_display_update() {
     _update_job = false;
     _failure_shown = false;
-    port_.write_display(_fit_for_display(_composed_text()));
+    const std::string_view composed = _composed_text();
+    port_.write_display(_fit_for_display(composed), composed);
 }
 
 void Calculator::characters_based_on_display(int width_px, int zero_px) {

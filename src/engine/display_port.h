@@ -15,8 +15,9 @@ public:
     virtual void start_refresh_timer(int delay_ms) = 0;
     // Stops the pending refresh: its timer will not expire.
     virtual void cancel_refresh_timer() = 0;
-    // Replaces the whole content of the display field.
-    virtual void write_display(std::string_view text) = 0;
+    // Replaces the whole content of the display field with `text`, which is `whole` or, when
+    // that is too wide, "..." and its end. A screen reader is told `whole`.
+    virtual void write_display(std::string_view text, std::string_view whole) = 0;
     // Whether `text` fits in the part of the field where it can be read whole.
     virtual bool text_fits(std::string_view text) const = 0;
     // Writes one diagnostic line, its newline included.

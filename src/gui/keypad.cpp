@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/vocabulary.h"
+#include "gui/text.h"
 #include "gui/weighted_grid.h"
 
 namespace calc {
@@ -62,8 +63,6 @@ static_assert([] {
     return true;
 }());
 
-QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 }  // namespace
 
 std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& panel_style) {
@@ -74,8 +73,8 @@ std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, Q
     std::vector<QPushButton*> made;
     made.reserve(button_array.size());
     for (const KeySpec& spec : button_array) {
-        auto* key = new QPushButton(text_of(spec.label), &root);
-        key->setAccessibleName(text_of(keys::find(spec.label)->name));
+        auto* key = new QPushButton(to_qstring(spec.label), &root);
+        key->setAccessibleName(to_qstring(keys::find(spec.label)->name));
         key->setFont(button_font);
         key->setFocusPolicy(Qt::TabFocus);  // Tab reaches every key; a pointer press does not focus it
         key->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // fills its cell

@@ -19,24 +19,20 @@
 #include <string>
 
 #include "engine/paste.h"
+#include "gui/announcer.h"
 #include "gui/bindings.h"
+#include "gui/display_accessible.h"
 #include "gui/help.h"
 #include "gui/keypad.h"
 #include "gui/panel_style.h"
 #include "gui/standard_streams.h"
+#include "gui/text.h"
 #include "gui/weighted_grid.h"
 
 namespace calc {
 
-namespace {
-
-QString to_qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 CalculatorWindow::CalculatorWindow() {
+    announcer_ = new Announcer(*this);  // first: the window's accessible object refers to it
     setWindowTitle(QStringLiteral("Calculator"));
     resize(380, 550);
     QPalette palette = this->palette();
@@ -78,6 +74,7 @@ void CalculatorWindow::_configure_grid() {
 
 void CalculatorWindow::_create_display() {
     display_ = new QLineEdit(this);
+    display_->setObjectName(QStringLiteral("display"));
     display_->setAccessibleName(QStringLiteral("Display"));
     QFont font = QApplication::font();
     font.setPointSize(25);
@@ -175,14 +172,9 @@ void CalculatorWindow::cancel_refresh_timer() {
 
 void CalculatorWindow::_perform_display_update() { calculator_->_perform_display_update(); }
 
-void CalculatorWindow::write_display(std::string_view text) {
-    const QString shown = to_qstring(text);
-    display_->setText(shown);
-    // Screen readers announce the new value.
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(display_, shown);
-        QAccessible::updateAccessibility(&changed);
-    }
+void CalculatorWindow::write_display(std::string_view text, std::string_view whole) {
+    display_->setText(to_qstring(text));
+    announcer_->announce(whole);
 }
 
 bool CalculatorWindow::text_fits(std::string_view text) const {
@@ -204,12 +196,16 @@ void CalculatorWindow::write_diagnostic(std::string_view line) {
 
 namespace {
 
-// A screen reader sees the main window as a frame named "Calculator"; Qt would make a plain
-// top-level widget a filler.
+// A screen reader sees the main window as a frame named "Calculator" (Qt would make a plain
+// top-level widget a filler), and its display as read-only static text.
 QAccessibleInterface* window_accessible(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("QLineEdit")) {
+        auto* window = dynamic_cast<CalculatorWindow*>(object->parent());
+        return window == nullptr || window->display() != object ? nullptr : new DisplayAccessible(window->display());
+    }
     if (class_name != QLatin1String("QWidget")) return nullptr;
     auto* window = dynamic_cast<CalculatorWindow*>(object);
-    return window == nullptr ? nullptr : new QAccessibleWidget(window, QAccessible::Window, window->windowTitle());
+    return window == nullptr ? nullptr : window_accessible_with_status(*window, window->announcer());
 }
 
 }  // namespace

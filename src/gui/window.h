@@ -19,6 +19,8 @@ class QTimer;
 
 namespace calc {
 
+class Announcer;
+
 class CalculatorWindow final : public QWidget, public DisplayPort {
 public:
     // The window and its controls; keys do nothing until a calculator is attached.
@@ -32,6 +34,7 @@ public:
 
     QLineEdit* display() const { return display_; }
     QPushButton* help_button() const { return help_button_; }
+    Announcer& announcer() const { return *announcer_; }
     // The keypad keys in the order they are made.
     const std::vector<QPushButton*>& keys() const { return keys_; }
     // The one refresh timer, made at the first request; null before it.
@@ -53,7 +56,7 @@ public:
 
     void start_refresh_timer(int delay_ms) override;
     void cancel_refresh_timer() override;
-    void write_display(std::string_view text) override;
+    void write_display(std::string_view text, std::string_view whole) override;
     void write_diagnostic(std::string_view line) override;
     // Right-aligned, the text must begin right of the "?" button, which lies over the field.
     bool text_fits(std::string_view text) const override;
@@ -75,6 +78,7 @@ private:
     std::vector<QPushButton*> keys_;
     std::unique_ptr<QTimer> refresh_timer_;
     std::unique_ptr<QStyle> panel_style_;  // the keys and the display refer to it weakly
+    Announcer* announcer_ = nullptr;       // owned by the window
     bool icon_requested_ = false;
 };
 

@@ -58,14 +58,16 @@ check("the main window is a frame named Calculator",
       frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "Calculator", f"{frame.getRoleName()} '{frame.name}'")
 by_name = {c.name: c for c in descendants(frame)}
 display = by_name.get("Display")
-check("the display is text named Display", display is not None and display.getRole() == pyatspi.ROLE_TEXT)
+check("the display is static text named Display", display is not None and display.getRole() == pyatspi.ROLE_LABEL,
+      display.getRoleName() if display is not None else "")
 states = display.getState()
-check("the display is read-only", not states.contains(pyatspi.STATE_EDITABLE) or states.contains(pyatspi.STATE_READ_ONLY))
+check("the display is read-only and not editable",
+      not states.contains(pyatspi.STATE_EDITABLE) and states.contains(pyatspi.STATE_READ_ONLY))
 shown = display_text(display, "0")
 check("the display's text is the display text", shown == "0", shown)
 
 names = ["seven", "eight", "nine", "backspace", "clear", "four", "five", "six", "square", "square root", "one",
-         "two", "three", "power", "root", "zero", "decimal point", "modulo", "factorial", "divide", "multiply",
+         "two", "three", "x to the power n", "n-th root of x", "zero", "decimal point", "modulo", "factorial", "divide", "multiply",
          "minus", "plus", "equals", "help"]
 for name in names:
     key = by_name.get(name)

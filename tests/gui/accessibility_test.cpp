@@ -27,11 +27,31 @@ std::string accessible(QObject* o, QAccessible::Text t) {
 
 TEST(Accessibility, EveryKeySaysWhatItDoes) {
     const std::map<std::string, std::string> names = {
-        {"0", "zero"},          {"1", "one"},       {"2", "two"},    {"3", "three"},    {"4", "four"},
-        {"5", "five"},          {"6", "six"},       {"7", "seven"},  {"8", "eight"},    {"9", "nine"},
-        {".", "decimal point"}, {"⌫", "backspace"}, {"CE", "clear"}, {"x²", "square"},  {"√", "square root"},
-        {"x!", "factorial"},    {"xⁿ", "power"},    {"ⁿ√", "root"},  {"mod", "modulo"}, {"÷", "divide"},
-        {"×", "multiply"},      {"-", "minus"},     {"+", "plus"},   {"=", "equals"},   {"?", "help"},
+        {"0", "zero"},
+        {"1", "one"},
+        {"2", "two"},
+        {"3", "three"},
+        {"4", "four"},
+        {"5", "five"},
+        {"6", "six"},
+        {"7", "seven"},
+        {"8", "eight"},
+        {"9", "nine"},
+        {".", "decimal point"},
+        {"⌫", "backspace"},
+        {"CE", "clear"},
+        {"x²", "square"},
+        {"√", "square root"},
+        {"x!", "factorial"},
+        {"xⁿ", "x to the power n"},
+        {"ⁿ√", "n-th root of x"},
+        {"mod", "modulo"},
+        {"÷", "divide"},
+        {"×", "multiply"},
+        {"-", "minus"},
+        {"+", "plus"},
+        {"=", "equals"},
+        {"?", "help"},
     };
     Session s;
     for (const auto& [label, name] : names) {
@@ -43,39 +63,90 @@ TEST(Accessibility, EveryKeySaysWhatItDoes) {
     EXPECT_EQ(s.root().keys().size() + 1, names.size());
 }
 
-std::vector<std::string>* value_changes = nullptr;
+// What the platform's bridge would receive: the names of the notifications shown.
+std::vector<std::string>* announced = nullptr;
 
 void record_update(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::ValueChanged && value_changes != nullptr)
-        value_changes->push_back(static_cast<QAccessibleValueChangeEvent*>(event)->value().toString().toStdString());
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && iface != nullptr && iface->role() == QAccessible::Notification &&
+        announced != nullptr)
+        announced->push_back(iface->text(QAccessible::Name).toStdString());
 }
 
-TEST(Accessibility, TheDisplayAnnouncesItsValue) {
+// As when a screen reader is running: Qt then sends accessibility events, which the handler
+// receives in place of the platform's bridge.
+class ScreenReader {
+public:
+    explicit ScreenReader(std::vector<std::string>& out)
+        : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+        announced = &out;
+        QAccessible::installUpdateHandler(record_update);
+        platform_->setActive(true);
+    }
+    ~ScreenReader() {
+        platform_->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+        announced = nullptr;
+    }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+private:
+    QPlatformAccessibility* platform_;
+};
+
+TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
     Session s;
     QLineEdit* display = s.root().display();
     EXPECT_EQ(accessible(display, QAccessible::Name), "Display");
+    std::vector<std::string> heard;
+    {
+        ScreenReader reader(heard);
+        s.type("1 2 × 3 +");
+        EXPECT_EQ(accessible(display, QAccessible::Value), "36+");
+        s.type("4 = =");  // the second "=" shows the same text: nothing new is said
+        s.type("÷ 0 =");
+        EXPECT_EQ(accessible(display, QAccessible::Value), "...- divide by zero.");
+        s.type("CE 171 x!");
+    }
+    const std::vector<std::string> expected = {
+        "1", "12", "12×", "12×3", "36+",       "36+4", "40", "40÷", "40÷0", "Error- divide by zero.",
+        "0", "1",  "17",  "171",  "Error: UI",
+    };
+    EXPECT_EQ(heard, expected);
+    s.type("7");
+    EXPECT_EQ(heard, expected) << "nothing is announced without a screen reader";
+}
 
-    // As when a screen reader is running: Qt then sends accessibility events, which the
-    // handler receives in place of the platform's bridge.
-    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-    ASSERT_NE(platform, nullptr);
-    std::vector<std::string> changes;
-    value_changes = &changes;
-    QAccessible::installUpdateHandler(record_update);
-    platform->setActive(true);
-    s.type("1 2 × 3 +");
-    EXPECT_EQ(accessible(display, QAccessible::Value), "36+");
-    s.type("4 =");
-    EXPECT_EQ(accessible(display, QAccessible::Value), "40");
-    s.type("÷ 0 =");
-    EXPECT_EQ(accessible(display, QAccessible::Value), "...- divide by zero.");
-    platform->setActive(false);
-    QAccessible::installUpdateHandler(nullptr);
-    value_changes = nullptr;
+TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn) {
+    Session s;
+    std::vector<std::string> heard;
+    ScreenReader reader(heard);
+    s.type("4 2");
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(s.root().display());
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->role(), QAccessible::StaticText);
+    EXPECT_TRUE(display->state().readOnly);
+    EXPECT_FALSE(display->state().editable);
+    EXPECT_EQ(display->editableTextInterface(), nullptr) << "no other program can write the display";
+    ASSERT_NE(display->textInterface(), nullptr);
+    EXPECT_EQ(display->textInterface()->text(0, display->textInterface()->characterCount()), "42");
+    display->setText(QAccessible::Value, QStringLiteral("HACKED"));
+    EXPECT_EQ(s.shown(), "42");
 
-    const std::vector<std::string> expected = {"1",    "12", "12×", "12×3", "36+",
-                                               "36+4", "40", "40÷", "40÷0", "...- divide by zero."};
-    EXPECT_EQ(changes, expected);
+    // The window's last accessible child is the status bar holding the notification.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&s.root());
+    QAccessibleInterface* status = window->child(window->childCount() - 1);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
+    EXPECT_EQ(status->parent(), window);
+    EXPECT_EQ(window->indexOfChild(status), window->childCount() - 1);
+    ASSERT_EQ(status->childCount(), 1);
+    EXPECT_EQ(status->child(0)->role(), QAccessible::Notification);
+    EXPECT_EQ(status->child(0)->text(QAccessible::Name), "42");
+    EXPECT_EQ(status->child(0)->parent(), status);
+    EXPECT_EQ(window->childCount() - 1, static_cast<int>(s.root().findChildren<QWidget*>().size()))
+        << "one accessible child more than the window has widgets";
 }
 
 }  // namespace

@@ -15,7 +15,11 @@ void FakeDisplay::start_refresh_timer(int delay_ms) {
 
 void FakeDisplay::cancel_refresh_timer() { timer_running = false; }
 
-void FakeDisplay::write_display(std::string_view text) { writes.emplace_back(text); }
+void FakeDisplay::write_display(std::string_view text, std::string_view whole) {
+    writes.emplace_back(text);
+    last_whole = whole.size() <= 1000 ? whole : std::string_view();
+    last_whole_size = whole.size();
+}
 
 void FakeDisplay::write_diagnostic(std::string_view line) { diagnostics += line; }
 

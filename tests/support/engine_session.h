@@ -20,7 +20,7 @@ class FakeDisplay final : public DisplayPort {
 public:
     void start_refresh_timer(int delay_ms) override;
     void cancel_refresh_timer() override;
-    void write_display(std::string_view text) override;
+    void write_display(std::string_view text, std::string_view whole) override;
     void write_diagnostic(std::string_view line) override;
     bool text_fits(std::string_view text) const override;
 
@@ -32,6 +32,10 @@ public:
     int timer_starts = 0;
     int last_delay_ms = 0;
     std::vector<std::string> writes;
+    // The whole text of the last write, and its size: the text itself only up to 1,000 bytes,
+    // so that recording costs the same for a long entry as for a short one.
+    std::string last_whole;
+    std::size_t last_whole_size = 0;
     std::string diagnostics;
     int fits_characters = -1;  // texts longer than this do not fit; -1: every text fits
 };

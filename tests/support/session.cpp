@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "evaluation/evaluation.h"
+#include "gui/text.h"
 #include "keysyms.h"
 
 namespace calc::testing {
@@ -31,7 +32,7 @@ void Session::make() {
 void Session::restart() { make(); }
 
 QPushButton* Session::key(std::string_view label) {
-    const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    const QString text = to_qstring(label);
     if (parts_.root->help_button()->text() == text) return parts_.root->help_button();
     for (QPushButton* k : parts_.root->keys())
         if (k->text() == text) return k;

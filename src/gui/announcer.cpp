@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/announcer.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+#include "gui/text.h"
+
+namespace calc {
+
+namespace {
+
+// An accessible object with no widget of its own, inside `parent`.
+class Virtual : public QAccessibleInterface {
+public:
+    Virtual(Announcer& announcer, QAccessible::Role role) : announcer_(announcer), role_(role) {}
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return announcer_.window().windowHandle(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        return s;
+    }
+
+protected:
+    Announcer& announcer_;
+
+private:
+    QAccessible::Role role_;
+};
+
+class Notification final : public Virtual {
+public:
+    explicit Notification(Announcer& announcer) : Virtual(announcer, QAccessible::Notification) {}
+    QAccessibleInterface* parent() const override { return announcer_.status_bar(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? announcer_.text() : QString(); }
+};
+
+class StatusBar final : public Virtual {
+public:
+    StatusBar(Announcer& announcer, QAccessibleInterface* notification)
+        : Virtual(announcer, QAccessible::StatusBar), notification_(notification) {}
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(&announcer_.window());
+    }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? notification_ : nullptr; }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* child) const override { return child == notification_ ? 0 : -1; }
+
+private:
+    QAccessibleInterface* notification_;
+};
+
+class WindowWithStatus final : public QAccessibleWidget {
+public:
+    WindowWithStatus(QWidget& window, Announcer& announcer)
+        : QAccessibleWidget(&window, QAccessible::Window, window.windowTitle()), announcer_(announcer) {}
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        const int widgets = QAccessibleWidget::childCount();
+        return index == widgets ? announcer_.status_bar() : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == announcer_.status_bar()) return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    Announcer& announcer_;
+};
+
+}  // namespace
+
+Announcer::Announcer(QWidget& window) : QObject(&window), window_(window) {}
+
+Announcer::~Announcer() {
+    if (notification_ != 0) QAccessible::deleteAccessibleInterface(notification_);
+    if (status_bar_ != 0) QAccessible::deleteAccessibleInterface(status_bar_);
+}
+
+QAccessibleInterface* Announcer::status_bar() {
+    if (status_bar_ == 0) {
+        auto* notification = new Notification(*this);
+        notification_ = QAccessible::registerAccessibleInterface(notification);
+        status_bar_ = QAccessible::registerAccessibleInterface(new StatusBar(*this, notification));
+    }
+    return QAccessible::accessibleInterface(status_bar_);
+}
+
+void Announcer::announce(std::string_view text) {
+    if (!QAccessible::isActive()) return;
+    const QString now = to_qstring(text);
+    if (now == last_) return;
+    last_ = now;
+    status_bar();
+    QAccessibleEvent shown(QAccessible::accessibleInterface(notification_), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface* window_accessible_with_status(QWidget& window, Announcer& announcer) {
+    return new WindowWithStatus(window, announcer);
+}
+
+}  // namespace calc

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The display as assistive technology sees it: read-only static text named "Display" whose
+// text is the text shown. It has no editable-text interface, so another program cannot change
+// what is shown; and, as static text, its text changes are not read out on their own: the
+// window announces each new text once (see announcer.h).
+#pragma once
+
+#include <QAccessibleWidget>
+
+class QLineEdit;
+
+namespace calc {
+
+class DisplayAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit DisplayAccessible(QLineEdit* display);
+
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text t) const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    // QAccessibleTextInterface: the text and no selection, no cursor to set.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return characterCount(); }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+private:
+    QString shown() const;
+};
+
+}  // namespace calc

@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Presses keys in the running calculator from another process, as a person would, and reads
+# what Orca speaks from its debug file: each new display text is spoken once, whichever
+# widget has the focus.
+#   orca_check.py CALCULATOR XDRIVE ORCA_DEBUG_FILE CALCULATOR_STDERR
+import re
+import subprocess
+import sys
+import time
+
+calc, xdrive, debug_file, calc_err = sys.argv[1:5]
+failures = []
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]")
+
+
+def check(what, ok, detail=""):
+    print(("ok   " if ok else "FAIL ") + what + (": " + detail if detail else ""), flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def spoken_lines():
+    """Everything Orca has spoken so far, in order."""
+    try:
+        with open(debug_file, encoding="utf-8", errors="replace") as f:
+            return [m.group(1) for m in map(SPOKEN.search, f) if m]
+    except FileNotFoundError:
+        return []
+
+
+def is_echo(line):
+    # Orca echoes a key's name followed by a space ("tab ", "star ", "7 ").
+    return line.endswith(" ")
+
+
+def said(line):
+    # Orca ends an utterance with a period; the texts are compared without it.
+    return line.rstrip(" ").removesuffix(".")
+
+
+def wait_for(predicate, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def keys(*names, window="Calculator"):
+    for name in names:
+        subprocess.run([xdrive, window, "key:" + name], check=False)
+        time.sleep(0.4)
+
+
+def debug_text():
+    with open(debug_file, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def click_display():
+    """A pointer press on the display gives the focus back to the window."""
+    subprocess.run(["xdotool", "search", "--name", "^Calculator$", "mousemove", "--window", "%1", "190", "40",
+                    "click", "1"], check=False)
+    time.sleep(0.5)
+
+
+def step(what, action, expected, settle="?"):
+    """Runs `action` and checks that the announcements that follow are `expected`, in order."""
+    before = len(spoken_lines())
+    action()
+    last = expected[-1]
+    wait_for(lambda: any(said(l) == last for l in spoken_lines()[before:] if not is_echo(l)))
+    time.sleep(1.0)  # anything spoken twice would come now
+    heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
+    check(what, heard == expected, f"heard {heard}")
+
+
+check("Orca is running", wait_for(lambda: "Screen reader on" in " ".join(spoken_lines()), 60))
+# Started once Orca has turned accessibility on, as from a desktop where it runs.
+calculator = subprocess.Popen([calc], stdout=subprocess.DEVNULL, stderr=open(calc_err, "w"))
+subprocess.run([xdrive, "Calculator", "wait"], check=False)
+# The window has the focus; what the start-up said is done before the first key.
+wait_for(lambda: "Calculator frame" in " ".join(spoken_lines()), 10) or keys("Escape")
+time.sleep(2)
+
+step("9 * 6 Return with no key focused", lambda: keys("9", "asterisk", "6", "Return"), ["9", "9×", "9×6", "54"])
+step("Tab, Space, * 2 Return", lambda: keys("Tab", "space", "asterisk", "2", "Return"),
+     ["seven push button", "7", "7×", "7×2", "14"])
+step("Escape, 1 / 0 Return", lambda: keys("Escape", "1", "slash", "0", "Return"),
+     ["0", "1", "1÷", "1÷0", "Error- divide by zero"])
+click_display()
+time.sleep(1)
+step("9, Tab to the square root key from the window, Space",
+     lambda: (keys("9"), time.sleep(1), keys(*["Tab"] * 10), time.sleep(1.5), keys("space")),
+     ["9", "seven push button", "eight push button", "nine push button", "backspace push button",
+      "clear push button", "four push button", "five push button", "six push button", "square push button",
+      "square root push button", "3"])
+
+# "?" opens the help box, which Orca reads.
+click_display()
+before = len(debug_text())
+keys(*["Tab"] * 25)
+time.sleep(1.5)
+keys("space")
+# The help text is spoken as one utterance of several lines.
+check("25 Tabs and Space: the help text is spoken",
+      wait_for(lambda: "SPEECH OUTPUT: 'Basic Calculations\n" in debug_text()[before:]))
+keys("Escape", window="Help")
+time.sleep(1)
+before = len(spoken_lines())
+keys("7")
+check("Escape closed the help box: 7 is typed and spoken",
+      wait_for(lambda: any(said(l) == "7" for l in spoken_lines()[before:] if not is_echo(l))))
+
+with open(calc_err, encoding="utf-8", errors="replace") as f:
+    warnings = [l.strip() for l in f if "qt.accessibility" in l]
+check("no accessibility warning on standard error", not warnings, "; ".join(warnings[:3]))
+
+calculator.terminate()
+calculator.wait()
+sys.exit(1 if failures else 0)

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program read by the real screen reader: a private session bus with the AT-SPI bus,
+# Orca writing what it speaks to its debug file, and orca_check.py pressing keys from another
+# process and reading that file.
+#   orca_test.sh CALCULATOR XDRIVE      (run under xvfb-run)
+set -u
+calc=$1
+xdrive=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Orca keeps its settings in the home folder; a fresh one gives its defaults.
+export HOME=$work XDG_RUNTIME_DIR=$work/run
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Orca refuses to start while another Orca of this user runs anywhere on the machine.
+for _ in $(seq 120); do
+  pgrep -u "$(id -u)" -x orca >/dev/null || break
+  sleep 1
+done
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "FAIL another Orca of this user is still running after 120 s" >&2
+  exit 1
+fi
+
+dbus-run-session -- bash -c '
+  calc=$1 xdrive=$2 here=$3 work=$4
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  sleep 0.5
+  /usr/bin/python3 "$here/orca_line_buffered.py" "$work/orca.debug" >/dev/null 2>&1 &
+  orca=$!
+  timeout 240 /usr/bin/python3 "$here/orca_check.py" "$calc" "$xdrive" "$work/orca.debug" "$work/calc.err"
+  status=$?
+  kill $orca 2>/dev/null
+  for _ in $(seq 50); do kill -0 $orca 2>/dev/null || break; sleep 0.1; done
+  kill -9 $orca 2>/dev/null
+  exit $status' orca "$calc" "$xdrive" "$here" "$work" 2>&1 | grep --line-buffered -v 'dbus-daemon\|SpiRegistry'
+exit "${PIPESTATUS[0]}"
