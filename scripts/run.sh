@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the calculator and starts it.
+# Installs what building and running need, builds the calculator without its tests and starts
+# it. A second run installs and rebuilds nothing that is up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target calculator
-exec ./build/default/calculator "$@"
+bash scripts/setup.sh --run
+echo "run: configuring build/run"
+cmake --preset run >/dev/null
+echo "run: building"
+cmake --build --preset run
+exec ./build/run/calculator "$@"

@@ -8,11 +8,12 @@
 #include "gui/window.h"
 
 int main(int argc, char** argv) {
-    calc::guard_standard_streams();  // before anything opens a file or socket
-    calc::StartupMessages startup;   // one clear line instead of an abort when no display opens
+    calc::guard_standard_streams();             // before anything opens a file or socket
+    calc::StartupMessages startup(argc, argv);  // one clear line instead of an abort when no display opens
     QApplication app(argc, argv);
     startup.release();
     QGuiApplication::setDesktopFileName(QStringLiteral("net.pairwisecalc.Calculator"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION));
 
     calc::Calculator* calculator = nullptr;
     calc::CalculatorParts parts = calc::create_calculator(

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calc {
@@ -23,9 +24,12 @@ struct Held {
     QString message;
 };
 
-// Only touched while the application object is constructed, on the one thread.
+// Only touched while the application object is constructed, on the one thread: the message
+// handler is a plain function, so what it needs is here.
 std::vector<Held>* held_messages = nullptr;
 QtMessageHandler previous_handler = nullptr;
+std::string* program_path = nullptr;  // as it was started, for the suggested command
+std::string* display_argument = nullptr;
 
 // The text between the first pair of double quotes in `message` after `prefix`, if it starts so.
 std::optional<std::string> quoted_after(const QString& message, const char* prefix) {
@@ -51,10 +55,15 @@ std::string startup_failure_line() {
     }
     if (!display_failed && plugin)
         return "calculator: the Qt platform plugin \"" + *plugin + "\" is installed but cannot start";
-    const char* display = std::getenv("DISPLAY");
-    return std::string("calculator: cannot open a display") +
-           (display != nullptr && *display != '\0' ? std::string(" (DISPLAY=") + display + ")" : std::string()) +
-           "; run it in a desktop session, or under a virtual X server: xvfb-run calculator";
+    // The display that was tried: Qt's -display argument wins over DISPLAY.
+    std::string tried;
+    if (!display_argument->empty()) {
+        tried = " (-display " + *display_argument + ")";
+    } else if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0') {
+        tried = std::string(" (DISPLAY=") + display + ")";
+    }
+    return "calculator: cannot open a display" + tried +
+           "; run it in a desktop session, or under a virtual X server: xvfb-run " + *program_path;
 }
 
 void hold_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -70,7 +79,15 @@ void hold_message(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
-StartupMessages::StartupMessages() {
+StartupMessages::StartupMessages(int argc, char** argv) {
+    // Started by a path ("build/run/calculator"), it is suggested with that path; found on the
+    // PATH, by its name.
+    const std::string started = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    program_path = new std::string(started.find('/') != std::string::npos ? started : "calculator");
+    display_argument = new std::string();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "-display" || std::string_view(argv[i]) == "--display")
+            *display_argument = argv[i + 1];
     held_messages = new std::vector<Held>();
     previous_handler = qInstallMessageHandler(hold_message);
 }
@@ -85,6 +102,10 @@ void StartupMessages::release() {
         qt_message_output(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.message);
     delete held_messages;
     held_messages = nullptr;
+    delete program_path;
+    program_path = nullptr;
+    delete display_argument;
+    display_argument = nullptr;
 }
 
 }  // namespace calc

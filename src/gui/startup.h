@@ -8,7 +8,8 @@ namespace calc {
 
 class StartupMessages {
 public:
-    StartupMessages();
+    // `argc` and `argv` as main has them: the line names the program's path and the display.
+    StartupMessages(int argc, char** argv);
     ~StartupMessages();
     StartupMessages(const StartupMessages&) = delete;
     StartupMessages& operator=(const StartupMessages&) = delete;

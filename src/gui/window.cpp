@@ -8,8 +8,10 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -31,6 +33,16 @@
 
 namespace calc {
 
+QIcon application_icon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        // The format named, so that no image plugin is loaded to detect it.
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        icon.addPixmap(QPixmap::fromImageReader(&reader));
+    }
+    return icon;
+}
+
 CalculatorWindow::CalculatorWindow() {
     announcer_ = new Announcer(*this);  // first: the window's accessible object refers to it
     setWindowTitle(QStringLiteral("Calculator"));
@@ -48,14 +60,11 @@ CalculatorWindow::CalculatorWindow() {
 CalculatorWindow::~CalculatorWindow() = default;
 
 bool CalculatorWindow::event(QEvent* e) {
-    // The icon is rendered from SVG at several sizes, which takes longer than the rest of
-    // start-up: it is set once the window has been painted for the first time.
+    // The icon, decoded from its built-in PNGs, is set once the window has been painted for
+    // the first time, off the path to the first frame.
     if (e->type() == QEvent::Paint && !icon_requested_) {
         icon_requested_ = true;
-        QTimer::singleShot(0, this, [this] {
-            setWindowIcon(QIcon::fromTheme(QStringLiteral("net.pairwisecalc.Calculator"),
-                                           QIcon(QStringLiteral(":/icons/net.pairwisecalc.Calculator.svg"))));
-        });
+        QTimer::singleShot(0, this, [this] { setWindowIcon(application_icon()); });
     }
     return QWidget::event(e);
 }

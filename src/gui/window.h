@@ -12,6 +12,7 @@
 #include "engine/display_port.h"
 #include "gui/keypad.h"
 
+class QIcon;
 class QLineEdit;
 class QPushButton;
 class QStyle;
@@ -87,6 +88,9 @@ struct CalculatorParts {
     std::unique_ptr<Calculator> calculator;
     std::unique_ptr<CalculatorWindow> root;
 };
+
+// The application's icon at every size it is drawn for, from the built-in PNGs.
+QIcon application_icon();
 
 // Makes the main window and the calculator that sends its requests to `handler`.
 CalculatorParts create_calculator(RequestHandler handler);

@@ -29,18 +29,27 @@ trap cleanup EXIT
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null
 deb=$(ls "$work"/out/*.deb)
+# Reproducible: a second package from the same build, a second later, is the same file.
+sleep 1
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/again" >/dev/null
+first=$(sha256sum < "$deb")
+second=$(sha256sum < "$(ls "$work"/again/*.deb)")
+[ "$first" = "$second" ] || { echo "two packages from one build differ" >&2; exit 1; }
+echo "two packages from one build are identical: ${first%% *}"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-for lib in libqt6widgets6 libqt6svg6 libgmp10 libmpfr6 libc6; do
+for lib in libqt6widgets6 libgmp10 libmpfr6 libc6; do
   grep -q "$lib" <<< "$depends" || { echo "the package does not depend on $lib" >&2; exit 1; }
 done
+if grep -q libqt6svg6 <<< "$depends"; then echo "the package needs no SVG engine" >&2; exit 1; fi
 if grep -q qt6-qpa-plugins <<< "$depends"; then echo "the package needs no qt6-qpa-plugins" >&2; exit 1; fi
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
 
 echo "lintian:"
 lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian reports errors" >&2; exit 1; }
+if lintian "$deb" 2>/dev/null | grep -q hardening; then echo "lintian reports missing hardening" >&2; exit 1; fi
 
 id=net.pairwisecalc.Calculator
 dpkg-deb -x "$deb" "$work/files"
@@ -49,6 +58,19 @@ for f in usr/bin/calculator usr/share/man/man1/calculator.1.gz usr/share/doc/cal
          usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/metainfo/$id.metainfo.xml; do
   [ -f "$work/files/$f" ] || { echo "not in the package: /$f" >&2; exit 1; }
 done
+for size in 16 24 32 48 64 128 256; do
+  png=$work/files/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ -f "$png" ] || { echo "not in the package: the ${size}-pixel icon" >&2; exit 1; }
+  file "$png" | grep -q "PNG image data, $size x $size" || { echo "not a $size-pixel PNG: $png" >&2; exit 1; }
+done
+# Debian's hardening, as the binary shows it.
+bin=$work/files/usr/bin/calculator
+elf=$(readelf -h -d -lW --dyn-syms "$bin")
+grep -q 'Type: *DYN' <<< "$elf" || { echo "the program is not position-independent" >&2; exit 1; }
+grep -q 'BIND_NOW' <<< "$elf" || { echo "the program is not linked with -z now" >&2; exit 1; }
+grep -q GNU_RELRO <<< "$elf" || { echo "the program has no RELRO segment" >&2; exit 1; }
+grep -q __stack_chk_fail <<< "$elf" || { echo "the program has no stack protector" >&2; exit 1; }
+echo "hardened: PIE, RELRO, BIND_NOW, stack protector"
 desktop-file-validate "$work/files/usr/share/applications/$id.desktop"
 appstreamcli validate --strict --no-net "$work/files/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 

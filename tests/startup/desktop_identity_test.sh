@@ -16,7 +16,7 @@ window=$(xwininfo -name Calculator | awk '/Window id/{print $4}')
 wm_class=$(xprop -id "$window" WM_CLASS)
 # The icon is set just after the first paint: wait for it a little.
 for _ in $(seq 50); do
-  icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
+  icon=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
   grep -q 'Icon (' <<< "$icon" && break
   sleep 0.1
 done
@@ -28,8 +28,11 @@ if [ -z "$expected" ] || ! grep -qF "\"$expected\"" <<< "${wm_class##*, }"; then
   echo "WM_CLASS does not end with the desktop entry's StartupWMClass '$expected'" >&2
   status=1
 fi
-if ! grep -q 'Icon (' <<< "$icon"; then
-  echo "the window has no _NET_WM_ICON" >&2
-  status=1
-fi
+# Qt's X11 platform leaves out sizes above 128 pixels, which would make the property huge.
+for size in 16 24 32 48 64 128; do
+  if ! grep -qF "Icon ($size x $size)" <<< "$icon"; then
+    echo "the window's _NET_WM_ICON has no $size-pixel icon" >&2
+    status=1
+  fi
+done
 exit $status

@@ -4,8 +4,9 @@
 # writes one line to standard error that names the cause, and exits with 1.
 set -u
 program=$1
-err=$(mktemp)
-trap 'rm -f "$err"' EXIT
+work=$(mktemp -d)
+err=$work/stderr
+trap 'rm -rf "$work"' EXIT
 status=0
 expect_one_line() {  # DESCRIPTION EXPECTED-START COMMAND...
   local what=$1 start=$2
@@ -25,6 +26,14 @@ for display in "" ":97"; do
   expect_one_line "DISPLAY='$display'" "calculator: cannot open a display" \
     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program"
 done
+# The line names the display that was tried and the program's own path.
+expect_one_line "-display :79 with DISPLAY=:85" \
+  "calculator: cannot open a display (-display :79); run it in a desktop session, or under a virtual X server: xvfb-run $program" \
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:85 "$program" -display :79
+mkdir "$work/bin" && ln -s "$(realpath "$program")" "$work/bin/calculator"
+expect_one_line "found on the PATH" \
+  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: xvfb-run calculator" \
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 PATH="$work/bin:$PATH" calculator
 expect_one_line "a missing platform plugin" \
   'calculator: cannot load the Qt platform plugin "nosuchplatform": it is not installed' \
   env QT_QPA_PLATFORM=nosuchplatform DISPLAY=:97 "$program"
