@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/display_accessible.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace calc {
 
@@ -49,6 +51,27 @@ QString DisplayAccessible::attributes(int, int* startOffset, int* endOffset) con
     *startOffset = 0;
     *endOffset = characterCount();
     return QString();
+}
+
+KeyAccessible::KeyAccessible(QPushButton* key) : QAccessibleWidget(key, QAccessible::Button) {}
+
+QAccessible::State KeyAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = static_cast<const QPushButton*>(object())->isDown();
+    return s;
+}
+
+QStringList KeyAccessible::actionNames() const {
+    return QStringList{pressAction()} << QAccessibleWidget::actionNames();
+}
+
+void KeyAccessible::doAction(const QString& action) {
+    if (action != pressAction()) {
+        QAccessibleWidget::doAction(action);
+        return;
+    }
+    if (QApplication::activeModalWidget() != nullptr) return;
+    static_cast<QPushButton*>(object())->click();
 }
 
 }  // namespace calc

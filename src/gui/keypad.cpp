@@ -73,7 +73,9 @@ std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, Q
     std::vector<QPushButton*> made;
     made.reserve(button_array.size());
     for (const KeySpec& spec : button_array) {
-        auto* key = new QPushButton(to_qstring(spec.label), &root);
+        auto* key = new QPushButton(&root);
+        key->setObjectName(QLatin1String(kKeyObjectName));
+        key->setText(to_qstring(spec.label));
         key->setAccessibleName(to_qstring(keys::find(spec.label)->name));
         key->setFont(button_font);
         key->setFocusPolicy(Qt::TabFocus);  // Tab reaches every key; a pointer press does not focus it
@@ -107,7 +109,9 @@ std::size_t keypad_neighbour(std::size_t index, Direction direction) {
 }
 
 QPushButton* make_help_button(QWidget& root, QStyle& panel_style) {
-    auto* help = new QPushButton(QStringLiteral("?"), &root);
+    auto* help = new QPushButton(&root);
+    help->setObjectName(QLatin1String(kHelpObjectName));
+    help->setText(QStringLiteral("?"));
     help->setAccessibleName(QStringLiteral("help"));
     QFont help_font = QApplication::font();
     help_font.setPointSize(17);

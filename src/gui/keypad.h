@@ -16,6 +16,11 @@ class WeightedGridLayout;
 // Makes the keys on `root`, in keypad order, drawn by `panel_style`, and places them in `grid`.
 std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& panel_style);
 
+// The object names of the keys and of "?", given before anything else, so that their accessible
+// objects are made as keys however early Qt asks for them.
+inline constexpr const char* kKeyObjectName = "key";
+inline constexpr const char* kHelpObjectName = "help";
+
 enum class Direction { up, down, left, right };
 
 // The key next to the key at `index` (in keypad order) on the keypad's grid: in the same

@@ -46,6 +46,8 @@ QIcon application_icon() {
 CalculatorWindow::CalculatorWindow() {
     announcer_ = new Announcer(*this);  // first: the window's accessible object refers to it
     setWindowTitle(QStringLiteral("Calculator"));
+    // The keypad and its labels read left to right, whatever Qt's arguments or the locale say.
+    setLayoutDirection(Qt::LeftToRight);
     resize(380, 550);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -111,7 +113,9 @@ void CalculatorWindow::_create_button() {
 void CalculatorWindow::_bind_keys() {
     for (QPushButton* key : keys_) {
         const std::string value = key->text().toStdString();
-        QObject::connect(key, &QPushButton::clicked, this, [this, value] { calculator_->click(value); });
+        QObject::connect(key, &QPushButton::clicked, this, [this, value] {
+            if (QApplication::activeModalWidget() == nullptr) calculator_->click(value);
+        });
     }
     auto* bindings = new Bindings(*this, *calculator_);  // owned by the window
     setFocusPolicy(Qt::ClickFocus);
@@ -123,7 +127,13 @@ void CalculatorWindow::_bind_keys() {
     for (QPushButton* key : keys_) key->installEventFilter(bindings);
 }
 
-void CalculatorWindow::_show_help_message() { show_help_message(*this); }
+void CalculatorWindow::_show_help_message() {
+    // One help box at a time, however "?" is pressed while one is open.
+    if (help_open_) return;
+    help_open_ = true;
+    show_help_message(*this);
+    help_open_ = false;
+}
 
 void CalculatorWindow::place_help_button() {
     const QSize s = size();
@@ -208,6 +218,14 @@ namespace {
 // A screen reader sees the main window as a frame named "Calculator" (Qt would make a plain
 // top-level widget a filler), and its display as read-only static text.
 QAccessibleInterface* window_accessible(const QString& class_name, QObject* object) {
+    // Qt asks already while a key is made, before the window knows it: the keys are named so
+    // from the start (see keypad.cpp).
+    if (class_name == QLatin1String("QPushButton")) {
+        if (dynamic_cast<CalculatorWindow*>(object->parent()) == nullptr) return nullptr;
+        const QString name = object->objectName();
+        if (name != QLatin1String(kKeyObjectName) && name != QLatin1String(kHelpObjectName)) return nullptr;
+        return new KeyAccessible(static_cast<QPushButton*>(object));
+    }
     if (class_name == QLatin1String("QLineEdit")) {
         auto* window = dynamic_cast<CalculatorWindow*>(object->parent());
         return window == nullptr || window->display() != object ? nullptr : new DisplayAccessible(window->display());

@@ -81,6 +81,7 @@ private:
     std::unique_ptr<QStyle> panel_style_;  // the keys and the display refer to it weakly
     Announcer* announcer_ = nullptr;       // owned by the window
     bool icon_requested_ = false;
+    bool help_open_ = false;
 };
 
 // The window and the calculator in it. The window goes first when the parts are destroyed.

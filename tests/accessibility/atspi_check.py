@@ -146,4 +146,58 @@ if alert is not None:
     if ok_button is not None:
         ok_button.queryAction().doAction(0)
 
+# Other programs act as a person would, no faster than the window allows. First the help box
+# above must be gone: while it is open, nothing behind it acts.
+for _ in range(50):
+    if not any(a is not None and a.getRole() == pyatspi.ROLE_ALERT for a in app):
+        break
+    time.sleep(0.1)
+press("clear")
+press("one")
+press("one")
+shown = display_text(display, "11")
+check("'one, one' with no gap shows 11", shown == "11", shown)
+press("clear")
+for name in ["two", "multiply", "three", "multiply", "two", "equals"]:
+    press(name)
+    time.sleep(0.03)
+shown = display_text(display, "12")
+check("2 × 3 × 2 = with 30 ms gaps shows 12", shown == "12", shown)
+
+try:
+    refused = not display.queryEditableText().setTextContents("HACKED 9999")
+except Exception:  # the display has no editable-text interface at all
+    refused = True
+shown = display_text(display)
+check("setTextContents on the display is refused and changes nothing", refused and shown == "12", shown)
+
+
+def alerts():
+    return [a for a in app if a is not None and a.getRole() == pyatspi.ROLE_ALERT]
+
+
+def press_help_twice_and_seven():
+    press("help")
+    time.sleep(0.15)
+    press("help")
+    press("seven")
+
+
+GLib.timeout_add(100, lambda: (press_help_twice_and_seven(), False)[1])
+for _ in range(30):
+    GLib.MainContext.default().iteration(False)
+    time.sleep(0.1)
+open_alerts = alerts()
+check("'?' pressed twice 150 ms apart opens one help box", len(open_alerts) == 1, f"{len(open_alerts)} boxes")
+shown = display_text(display)
+check("a key pressed while the help box is open does nothing", shown == "12", shown)
+for alert in open_alerts:
+    ok_button = next((d for d in descendants(alert) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
+    if ok_button is not None:
+        ok_button.queryAction().doAction(0)
+time.sleep(0.3)
+press("seven")
+shown = display_text(display, "7")
+check("the window is alive: after the box, seven shows 7", shown == "7", shown)
+
 sys.exit(1 if failures else 0)

@@ -6,8 +6,11 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <map>
 #include <vector>
@@ -147,6 +150,55 @@ TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn
     EXPECT_EQ(status->child(0)->parent(), status);
     EXPECT_EQ(window->childCount() - 1, static_cast<int>(s.root().findChildren<QWidget*>().size()))
         << "one accessible child more than the window has widgets";
+}
+
+void press(QPushButton* key) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(key);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+TEST(Accessibility, EachPressActionIsOnePressAtOnceAndNothingActsBehindTheHelpBox) {
+    Session s;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(s.key("7"))->role(), QAccessible::Button);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(s.key("7"))
+                    ->actionInterface()
+                    ->actionNames()
+                    .contains(QAccessibleActionInterface::pressAction()));
+    press(s.key("1"));
+    press(s.key("1"));
+    EXPECT_EQ(s.shown(), "11") << "two presses with no gap are two presses";
+    for (const char* k : {"CE", "2", "×", "3", "×", "2", "="}) press(s.key(k));
+    EXPECT_EQ(s.shown(), "12") << "in the order they come";
+
+    // While the help box is open, pressing "?" again or a key behind it does nothing.
+    int boxes = 0;
+    std::string behind;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        ++boxes;
+        press(s.key("?"));
+        press(s.key("7"));
+        behind = s.shown();
+        box->done(0);
+    });
+    press(s.key("?"));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(behind, "12") << "a key behind the help box did not act";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    press(s.key("7"));
+    EXPECT_EQ(s.shown(), "7") << "after the box, keys act again";
+}
+
+TEST(Accessibility, TheKeypadReadsLeftToRightWhateverTheApplicationsDirection) {
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);  // as Qt's -reverse or an RTL locale
+    Session s;
+    EXPECT_LT(s.key("7")->x(), s.key("8")->x());
+    EXPECT_EQ(s.root().layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(s.key("x!")->layoutDirection(), Qt::LeftToRight);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 }  // namespace
