@@ -2,12 +2,11 @@
 #include "engine/notation.h"
 
 #include "engine/vocabulary.h"
+#include "numbers/text.h"
 
 namespace calc {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skip_digits(std::string_view s, std::size_t i) {
     while (i < s.size() && is_digit(s[i])) ++i;

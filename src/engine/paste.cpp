@@ -15,9 +15,7 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 // The key value of one pasted character, or nothing: a character that is itself an entry
 // key or a binary operator key (digits, ".", "+", "-", "×", "÷"), or "*" and "/".
 std::string_view key_for(std::string_view character) {
-    if (character == "*") return keys::kTimes;
-    if (character == "/") return keys::kDivide;
-    const keys::Key* key = keys::find(character);
+    const keys::Key* key = keys::find(keys::alias_of(character));
     if (key == nullptr || (key->kind != keys::Kind::entry && key->kind != keys::Kind::binary)) return {};
     return key->value;
 }

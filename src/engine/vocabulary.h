@@ -68,9 +68,12 @@ constexpr const Key* find(std::string_view value) {
     return nullptr;
 }
 
-constexpr bool is_kind(std::string_view value, Kind kind) {
-    const Key* k = find(value);
-    return k != nullptr && k->kind == kind;
+// The key value that a typed or pasted character stands for: "*" for "×" and "/" for "÷",
+// the characters of the keyboard (and of the calculation notation); any other text as it is.
+constexpr std::string_view alias_of(std::string_view character) {
+    if (character == "*") return kTimes;
+    if (character == "/") return kDivide;
+    return character;
 }
 
 // Whether a text is a key value. Unlike find, it also works in static assertions.

@@ -19,8 +19,8 @@ std::optional<std::string_view> key_value(const QKeyEvent& e) {
     switch (k) {
         case Qt::Key_Plus: return keys::kPlus;
         case Qt::Key_Minus: return keys::kMinus;
-        case Qt::Key_Asterisk: return keys::kTimes;
-        case Qt::Key_Slash: return keys::kDivide;
+        case Qt::Key_Asterisk: return keys::alias_of("*");
+        case Qt::Key_Slash: return keys::alias_of("/");
         case Qt::Key_Period: return keys::kPoint;
         case Qt::Key_Return:
         case Qt::Key_Enter: return keys::kEquals;

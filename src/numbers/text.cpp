@@ -10,8 +10,6 @@ namespace calc {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // [-]digits[.digits][e(+|-)digits]
 bool is_number_form(std::string_view t) {
     std::size_t i = 0;

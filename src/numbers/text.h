@@ -10,6 +10,9 @@
 
 namespace calc {
 
+// An ASCII digit, whatever the locale says.
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // The value of an operand text: "" is the integer 0; a text that is not of the number form
 // ([-]digits[.digits][e(+|-)digits]) is absent. Whole values become integers, others doubles.
 // Throws UnexpectedError for a value of 2^1024 - 2^970 or more in magnitude.

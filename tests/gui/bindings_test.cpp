@@ -124,6 +124,7 @@ TEST(Bindings, ArrowsMoveTheFocusOnTheKeypadsGrid) {
         {"<Tab> <Right> <Right> <Right> <Right> <Right>", "CE"},
         {"<Tab> <Right> <Right> <Right> <Right> <Down> <Down> <Down> <Down> <Down>", "="},
         {"<Up> <Down> <Left> <Right>", "window"},  // with no key focused they do nothing
+        {"<ISO_Left_Tab>", "?"},                   // Shift+Tab from the window: the last in the order
     };
     for (const auto& [keys, key] : cases) {
         Session s;

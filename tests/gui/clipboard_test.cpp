@@ -58,6 +58,11 @@ TEST(Clipboard, CopyTakesTheWholeDisplayTextAndPasteTypesWholeCalculations) {
     EXPECT_EQ(s.type("CE 171 x!"), "0 | 1 | 17 | 171 | Error: UI");
     s.press("<Control-c>");
     EXPECT_EQ(clipboard(), "Error: UI");
+    // Only the exact combinations copy: Ctrl+Shift+C changes neither the clipboard nor the display.
+    set_clipboard("kept");
+    s.press("<Control-Shift-c>");
+    EXPECT_EQ(clipboard(), "kept");
+    EXPECT_EQ(s.shown(), "Error: UI");
     // Other modifier combinations do what the plain key does.
     EXPECT_EQ(s.type("<Control-5> <Shift-Escape>"), "5 | 0");
 }

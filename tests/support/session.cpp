@@ -14,7 +14,27 @@
 
 namespace calc::testing {
 
-Session::Session(QSize size, RequestHandler handler) : size_(size), handler_(std::move(handler)) { make(); }
+namespace {
+
+// The help box is modal: however it opens ("?", Space on a focused "?"), it is dismissed as soon
+// as it is shown, so that a key line never waits for a person to close it.
+class HelpDismisser final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) QTimer::singleShot(0, box, [box] { box->done(0); });
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+Session::Session(QSize size, RequestHandler handler)
+    : size_(size), handler_(std::move(handler)), dismisser_(std::make_unique<HelpDismisser>()) {
+    QCoreApplication::instance()->installEventFilter(dismisser_.get());
+    make();
+}
 
 Session::~Session() = default;
 
@@ -26,6 +46,8 @@ void Session::make() {
     parts_ = create_calculator(std::move(handler));
     parts_.root->resize(size_);
     parts_.root->show();
+    // The active window, as the one a person types into: Tab and the arrows move the focus.
+    QApplication::setActiveWindow(parts_.root.get());
     QCoreApplication::processEvents();
 }
 
@@ -55,12 +77,6 @@ bool Session::press(std::string_view line) {
     }
     QPushButton* button = key(line);
     if (button == nullptr) return false;
-    if (button == parts_.root->help_button()) {
-        // The help box is modal: dismiss it as soon as it is shown.
-        QTimer::singleShot(0, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
-        });
-    }
     QTest::mouseClick(button, Qt::LeftButton);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine_session.h"
 #include "gui/window.h"
 
+class QObject;
 class QPushButton;
 
 namespace calc::testing {
@@ -46,6 +47,7 @@ private:
 
     QSize size_;
     RequestHandler handler_;
+    std::unique_ptr<QObject> dismisser_;  // closes the help box whenever it opens
     CalculatorParts parts_;
 };
 
