@@ -27,7 +27,7 @@
 #include "gui/help.h"
 #include "gui/keypad.h"
 #include "gui/panel_style.h"
-#include "gui/standard_streams.h"
+#include "gui/diagnostic_output.h"
 #include "gui/text.h"
 #include "gui/weighted_grid.h"
 

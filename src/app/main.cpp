@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "evaluation/evaluation.h"
-#include "gui/standard_streams.h"
-#include "gui/startup.h"
+#include "app/standard_streams.h"
+#include "app/startup.h"
 #include "gui/window.h"
 
 int main(int argc, char** argv) {

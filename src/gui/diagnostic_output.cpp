@@ -1,26 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/standard_streams.h"
+#include "gui/diagnostic_output.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 
 namespace calc {
-
-void guard_standard_streams() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        // The lowest free descriptor is taken, which is this one.
-        const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened != -1 && opened != fd) close(opened);
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-}
 
 void write_without_blocking(int fd, std::string_view text) {
     while (!text.empty()) {

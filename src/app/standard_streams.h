@@ -3,17 +3,11 @@
 // pipe, or a pipe that nobody reads. None of these may stop or kill the program.
 #pragma once
 
-#include <string_view>
-
 namespace calc {
 
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that no file or
 // socket the program opens later takes its place, and ignores SIGPIPE, so that a write to
 // a pipe without a reader fails instead of ending the program. Call it first thing.
 void guard_standard_streams();
-
-// Writes `text` to descriptor `fd` as far as it can be taken right now: what does not fit
-// is dropped, and every write error is ignored. Never blocks.
-void write_without_blocking(int fd, std::string_view text);
 
 }  // namespace calc
