@@ -12,6 +12,8 @@
 //   snap        print a hash of the window's top fifth (the calculator's display) once it has
 //               stopped changing
 //   close       ask the window to close, as a window manager does (WM_DELETE_WINDOW)
+//   ping        send the window _NET_WM_PING, as a window manager does to see whether it
+//               answers, and fail unless the answer comes within 1 s
 // Exits 1 when the window cannot be found or a step fails, 2 on a bad step.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -188,11 +190,41 @@ bool paste(Display* x, Window w, const std::string& text) {
     return true;
 }
 
+// Sends `w` a _NET_WM_PING and waits up to `limit_ms` for the answer, which a client sends to
+// the root window; the milliseconds it took, or -1.
+long ping(Display* x, Window w, long limit_ms) {
+    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
+    const Atom net_wm_ping = XInternAtom(x, "_NET_WM_PING", False);
+    XSelectInput(x, DefaultRootWindow(x), StructureNotifyMask | SubstructureNotifyMask);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(net_wm_ping);
+    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[2] = static_cast<long>(w);
+    XSendEvent(x, w, False, NoEventMask, &e);
+    XFlush(x);
+    for (long waited = 0; waited <= limit_ms; waited += 5) {
+        while (XPending(x) > 0) {
+            XEvent answer;
+            XNextEvent(x, &answer);
+            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+                answer.xclient.data.l[0] == static_cast<long>(net_wm_ping) &&
+                answer.xclient.data.l[2] == static_cast<long>(w))
+                return waited;
+        }
+        usleep(5000);
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: xdrive TITLE wait|key:NAME[*N]|clipboard|paste:TEXT|snap|close...\n", stderr);
+        std::fputs("usage: xdrive TITLE wait|key:NAME[*N]|clipboard|paste:TEXT|snap|close|ping...\n", stderr);
         return 2;
     }
     Display* x = XOpenDisplay(nullptr);
@@ -243,6 +275,14 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         } else if (step == "close") {
             calc::tools::request_close(x, w);
+        } else if (step == "ping") {
+            const long ms = ping(x, w, 1000);
+            if (ms < 0) {
+                std::fputs("xdrive: the window did not answer _NET_WM_PING within 1 s\n", stderr);
+                return 1;
+            }
+            std::printf("ping answered in %ld ms\n", ms);
+            std::fflush(stdout);
         } else {
             std::fprintf(stderr, "xdrive: unknown step '%s'\n", argv[i]);
             return 2;

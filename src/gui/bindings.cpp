@@ -86,7 +86,7 @@ bool Bindings::eventFilter(QObject* watched, QEvent* event) {
                 case ClipboardAction::paste: window_.paste(); return true;
                 case ClipboardAction::none: break;
             }
-            if (const auto value = key_value(*key)) calculator_.click(*value);
+            if (const auto value = key_value(*key)) window_.type_key(*value);
             return true;  // other unbound keys have no effect at all
         }
         case QEvent::MouseButtonPress: {

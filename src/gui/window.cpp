@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QLineEdit>
@@ -23,13 +24,14 @@
 #include "engine/paste.h"
 #include "gui/announcer.h"
 #include "gui/bindings.h"
+#include "gui/diagnostic_output.h"
 #include "gui/display_accessible.h"
 #include "gui/help.h"
 #include "gui/keypad.h"
 #include "gui/panel_style.h"
-#include "gui/diagnostic_output.h"
 #include "gui/text.h"
 #include "gui/weighted_grid.h"
+#include "gui/x11_selection.h"
 
 namespace calc {
 
@@ -114,7 +116,7 @@ void CalculatorWindow::_bind_keys() {
     for (QPushButton* key : keys_) {
         const std::string value = key->text().toStdString();
         QObject::connect(key, &QPushButton::clicked, this, [this, value] {
-            if (QApplication::activeModalWidget() == nullptr) calculator_->click(value);
+            if (QApplication::activeModalWidget() == nullptr) type_key(value);
         });
     }
     auto* bindings = new Bindings(*this, *calculator_);  // owned by the window
@@ -145,9 +147,42 @@ void CalculatorWindow::copy_display() {
     QGuiApplication::clipboard()->setText(to_qstring(calculator_->text_to_copy()));
 }
 
+void CalculatorWindow::type_key(std::string_view value) {
+    if (paste_pending_) {
+        queued_keys_.emplace_back(value);  // after the pasted keys, in the order typed
+        return;
+    }
+    calculator_->click(value);
+}
+
 void CalculatorWindow::paste() {
-    const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    for (const std::string_view key : keys_for_paste(text)) calculator_->click(key);
+    if (paste_pending_) return;  // one read at a time
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (x11 == nullptr) {
+        // Elsewhere Qt's own read serves (in-process on the offscreen platform).
+        finish_paste(QGuiApplication::clipboard()->text().toStdString());
+        return;
+    }
+    // On X11 the owner of the clipboard is another program, which may never answer: the text
+    // is read on a thread and a connection of its own, with a deadline, and typed when it comes.
+    paste_pending_ = true;
+    paste_reader_ = std::jthread([this, display = x11_display_name(x11->display())](std::stop_token stop) {
+        std::optional<std::string> text = read_clipboard_text(display, SelectionLimits{}, stop);
+        QMetaObject::invokeMethod(
+            this, [this, text = std::move(text)] { finish_paste(text); }, Qt::QueuedConnection);
+    });
+}
+
+void CalculatorWindow::finish_paste(const std::optional<std::string>& text) {
+    paste_pending_ = false;
+    if (text) {
+        for (const std::string_view key : keys_for_paste(*text)) calculator_->click(key);
+    }
+    std::vector<std::string> queued;
+    queued.swap(queued_keys_);
+    for (const std::string& key : queued) type_key(key);
 }
 
 void CalculatorWindow::show_display_menu(QPoint at) {

@@ -5,7 +5,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/calculator.h"
@@ -47,8 +50,12 @@ public:
     void place_help_button();
     // The whole display text, before shortening, to the clipboard.
     void copy_display();
-    // Types the clipboard's text when it is a whole calculation of key characters.
+    // Types the clipboard's text when it is a whole calculation of key characters. On X11 the
+    // text is read off the window's thread, within 2 s; keys typed meanwhile come after it.
     void paste();
+    bool paste_pending() const { return paste_pending_; }
+    // A key value typed or pressed: to the calculator, or queued while a paste is pending.
+    void type_key(std::string_view value);
     // The display's menu: "Copy" and "Paste", at `at` or, from the keyboard, on the display.
     void show_display_menu(QPoint at);
     void show_display_menu();
@@ -72,6 +79,7 @@ private:
     void _bind_keys();
     void _show_help_message();
     void _perform_display_update();
+    void finish_paste(const std::optional<std::string>& text);
 
     Calculator* calculator_ = nullptr;
     QLineEdit* display_ = nullptr;
@@ -82,6 +90,9 @@ private:
     Announcer* announcer_ = nullptr;       // owned by the window
     bool icon_requested_ = false;
     bool help_open_ = false;
+    bool paste_pending_ = false;
+    std::vector<std::string> queued_keys_;
+    std::jthread paste_reader_;  // last member: joined before anything it refers to goes
 };
 
 // The window and the calculator in it. The window goes first when the parts are destroyed.

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads the X11 CLIPBOARD as text on a connection of its own, off the window's thread, within
+// a deadline and a size bound, so that no clipboard owner (one that never answers, answers
+// late, stalls a transfer or offers a flood of formats) can freeze the window.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+namespace calc {
+
+struct SelectionLimits {
+    std::chrono::milliseconds deadline{2000};
+    std::size_t max_bytes = 4096;  // the paste filter takes 1,000 characters
+};
+
+// The CLIPBOARD's text (UTF8_STRING, else STRING) on the X display `display_name`; nothing
+// when there is no owner, the owner does not answer in time, offers no text, or more than
+// `max_bytes`, or when `stop` is requested. Writes nothing to any stream.
+// The name of the display that Qt's X11 connection `xlib_display` (an Xlib Display) opened.
+std::string x11_display_name(void* xlib_display);
+
+std::optional<std::string> read_clipboard_text(const std::string& display_name, const SelectionLimits& limits,
+                                               std::stop_token stop);
+
+}  // namespace calc

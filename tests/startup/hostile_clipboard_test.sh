@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A paste never freezes the window, whatever the clipboard's owner does: for each misbehaving
+# owner, after Ctrl+V the window answers _NET_WM_PING within 1 s, the paste types nothing, and
+# then "2 + 3 Return" shows 5.
+#   hostile_clipboard_test.sh CALCULATOR XDRIVE HOSTILE_OWNER      (run under xvfb-run)
+set -u
+calc=$1 xdrive=$2 owner=$3
+"$calc" >/dev/null 2>"${TMPDIR:-/tmp}/hostile-clipboard-stderr.$$" &
+pid=$!
+owner_pid=
+trap 'kill $pid $owner_pid 2>/dev/null; rm -f "${TMPDIR:-/tmp}/hostile-clipboard-stderr.$$"' EXIT
+"$xdrive" Calculator wait || exit 1
+status=0
+for mode in silent late incr targets; do
+  coproc OWNER { exec "$owner" "$mode"; }
+  owner_pid=$OWNER_PID
+  read -r ready <&"${OWNER[0]}"
+  [ "$ready" = ready ] || { echo "$mode: the owner did not start" >&2; exit 1; }
+  if ! answer=$("$xdrive" Calculator key:Escape key:ctrl+v ping ping); then
+    echo "$mode: the window froze after Ctrl+V" >&2
+    status=1
+  fi
+  # Past the paste's deadline: then the display is still "0" and the keys act.
+  sleep 2.5
+  kill "$owner_pid" 2>/dev/null
+  wait "$owner_pid" 2>/dev/null
+  owner_pid=
+  shown=$("$xdrive" Calculator key:ctrl+c clipboard)
+  result=$("$xdrive" Calculator key:2 key:KP_Add key:3 key:Return key:ctrl+c clipboard)
+  echo "$mode: ${answer//$'\n'/, }; then '$shown', then 2 + 3 = '$result'"
+  [ "$shown" = 0 ] || { echo "$mode: the paste typed '$shown'" >&2; status=1; }
+  [ "$result" = 5 ] || { echo "$mode: 2 + 3 = gave '$result'" >&2; status=1; }
+done
+lines=$(wc -l < "${TMPDIR:-/tmp}/hostile-clipboard-stderr.$$")
+[ "$lines" -le 5 ] || { echo "the owners made the calculator write $lines lines on standard error" >&2; status=1; }
+exit $status
