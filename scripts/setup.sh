@@ -10,7 +10,7 @@ set -euo pipefail
 
 # To build and run.
 run_packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config libx11-dev libxcb1-dev
   qt6-base-dev libgl-dev qt6-svg-dev
   libgmp-dev libmpfr-dev
   fonts-dejavu-core
@@ -21,7 +21,7 @@ test_packages=(
   clang-format qt6-base-private-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils libx11-dev libxtst-dev xdotool
+  xvfb xauth x11-utils libxtst-dev xdotool
   dbus at-spi2-core python3-pyatspi orca
   fonts-liberation
   dpkg-dev file desktop-file-utils appstream lintian debootstrap
