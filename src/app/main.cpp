@@ -2,9 +2,9 @@
 // Start-up: make the calculator window, connect it to the evaluation side, run the event loop.
 #include <QApplication>
 
-#include "evaluation/evaluation.h"
 #include "app/standard_streams.h"
 #include "app/startup.h"
+#include "evaluation/evaluation.h"
 #include "gui/window.h"
 
 int main(int argc, char** argv) {
