@@ -66,15 +66,16 @@ def click_display():
     time.sleep(0.5)
 
 
-def step(what, action, expected, settle="?"):
-    """Runs `action` and checks that the announcements that follow are `expected`, in order."""
+def step(what, action, expected, passing=()):
+    """Runs `action` and checks that the announcements that follow are `expected`, in order;
+    lines in `passing` may come between them, as they come."""
     before = len(spoken_lines())
     action()
     last = expected[-1]
     wait_for(lambda: any(said(l) == last for l in spoken_lines()[before:] if not is_echo(l)))
     time.sleep(1.0)  # anything spoken twice would come now
     heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
-    check(what, heard == expected, f"heard {heard}")
+    check(what, [l for l in heard if l not in passing] == expected, f"heard {heard}")
 
 
 check("Orca is running", wait_for(lambda: "Screen reader on" in " ".join(spoken_lines()), 60))
@@ -92,11 +93,12 @@ step("Escape, 1 / 0 Return", lambda: keys("Escape", "1", "slash", "0", "Return")
      ["0", "1", "1÷", "1÷0", "Error- divide by zero"])
 click_display()
 time.sleep(1)
+# Orca may skip the name of a key that the focus leaves before Orca gets to it.
 step("9, Tab to the square root key from the window, Space",
      lambda: (keys("9"), time.sleep(1), keys(*["Tab"] * 10), time.sleep(1.5), keys("space")),
-     ["9", "seven push button", "eight push button", "nine push button", "backspace push button",
-      "clear push button", "four push button", "five push button", "six push button", "square push button",
-      "square root push button", "3"])
+     ["9", "square root push button", "3"],
+     passing=[k + " push button" for k in ["seven", "eight", "nine", "backspace", "clear", "four", "five", "six",
+                                          "square"]])
 
 # "?" opens the help box, which Orca reads.
 click_display()
