@@ -21,7 +21,7 @@ test_packages=(
   clang-format qt6-base-private-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils libxtst-dev xdotool
+  xvfb xauth x11-utils libxtst-dev xdotool xclip
   dbus at-spi2-core python3-pyatspi orca
   fonts-liberation
   dpkg-dev file desktop-file-utils appstream lintian debootstrap

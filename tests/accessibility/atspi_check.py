@@ -3,7 +3,7 @@
 # Reads the running calculator through the AT-SPI bus, as a screen reader does, from a
 # separate process: roles, names and states; presses keys through their actions and reads
 # the display; Tab's focus event; the help box.
-#   atspi_check.py XDRIVE
+#   atspi_check.py
 import subprocess
 import sys
 import time
@@ -11,7 +11,6 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-xdrive = sys.argv[1]
 failures = []
 
 
@@ -119,7 +118,8 @@ pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 
 
 def send_tab():
-    subprocess.run([xdrive, "Calculator", "key:Tab"], check=False)
+    subprocess.run(["xdotool", "search", "--name", "^Calculator$", "windowfocus", "--sync", "key", "Tab"],
+                   check=False, timeout=30)
     return False
 
 

@@ -2,18 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a private session bus with the AT-SPI bus, under an X server, read by
 # atspi_check.py from another process.
-#   atspi_test.sh CALCULATOR XDRIVE      (run under xvfb-run)
+#   atspi_test.sh CALCULATOR      (run under xvfb-run)
 set -u
 calc=$1
-xdrive=$2
 here=$(dirname "$0")
 exec dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   # Accessibility on, as when a screen reader runs.
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >/dev/null 2>&1 &
   pid=$!
-  timeout 120 /usr/bin/python3 "$3/atspi_check.py" "$2"
+  timeout 120 /usr/bin/python3 "$2/atspi_check.py"
   status=$?
   kill $pid 2>/dev/null
-  exit $status' atspi "$calc" "$xdrive" "$here" 2>&1 | grep -v 'dbus-daemon\|SpiRegistry'
+  exit $status' atspi "$calc" "$here" 2>&1 | grep -v 'dbus-daemon\|SpiRegistry'
 exit "${PIPESTATUS[0]}"

@@ -3,13 +3,13 @@
 # Presses keys in the running calculator from another process, as a person would, and reads
 # what Orca speaks from its debug file: each new display text is spoken once, whichever
 # widget has the focus.
-#   orca_check.py CALCULATOR XDRIVE ORCA_DEBUG_FILE CALCULATOR_STDERR
+#   orca_check.py CALCULATOR ORCA_DEBUG_FILE CALCULATOR_STDERR
 import re
 import subprocess
 import sys
 import time
 
-calc, xdrive, debug_file, calc_err = sys.argv[1:5]
+calc, debug_file, calc_err = sys.argv[1:4]
 failures = []
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]")
 
@@ -50,7 +50,8 @@ def wait_for(predicate, seconds=20):
 
 def keys(*names, window="Calculator"):
     for name in names:
-        subprocess.run([xdrive, window, "key:" + name], check=False)
+        subprocess.run(["xdotool", "search", "--name", f"^{window}$", "windowfocus", "--sync", "key", name],
+                       check=False, timeout=30)
         time.sleep(0.4)
 
 
@@ -81,7 +82,8 @@ def step(what, action, expected, passing=()):
 check("Orca is running", wait_for(lambda: "Screen reader on" in " ".join(spoken_lines()), 60))
 # Started once Orca has turned accessibility on, as from a desktop where it runs.
 calculator = subprocess.Popen([calc], stdout=subprocess.DEVNULL, stderr=open(calc_err, "w"))
-subprocess.run([xdrive, "Calculator", "wait"], check=False)
+subprocess.run(["xdotool", "search", "--sync", "--name", "^Calculator$"], check=False, timeout=15,
+               stdout=subprocess.DEVNULL)
 # The window has the focus; what the start-up said is done before the first key.
 wait_for(lambda: "Calculator frame" in " ".join(spoken_lines()), 10) or keys("Escape")
 time.sleep(2)

@@ -3,15 +3,15 @@
 # The real window, under an X server, carries an icon of its own (_NET_WM_ICON) and a
 # WM_CLASS that matches its desktop entry's StartupWMClass, so that docks and task switchers
 # show its icon and tie it to its launcher.
-#   desktop_identity_test.sh CALCULATOR XDRIVE DESKTOP_FILE      (run under xvfb-run)
+#   desktop_identity_test.sh CALCULATOR DESKTOP_FILE      (run under xvfb-run)
 set -u
 calc=$1
-xdrive=$2
-desktop=$3
+desktop=$2
+source "$(dirname "$0")/../support/x11_drive.sh"
 "$calc" >/dev/null 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
-"$xdrive" Calculator wait || exit 1
+wait_window Calculator || exit 1
 window=$(xwininfo -name Calculator | awk '/Window id/{print $4}')
 wm_class=$(xprop -id "$window" WM_CLASS)
 # The icon is set just after the first paint: wait for it a little.

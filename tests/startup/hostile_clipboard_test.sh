@@ -6,18 +6,20 @@
 #   hostile_clipboard_test.sh CALCULATOR XDRIVE HOSTILE_OWNER      (run under xvfb-run)
 set -u
 calc=$1 xdrive=$2 owner=$3
+source "$(dirname "$0")/../support/x11_drive.sh"
 "$calc" >/dev/null 2>"${TMPDIR:-/tmp}/hostile-clipboard-stderr.$$" &
 pid=$!
 owner_pid=
 trap 'kill $pid $owner_pid 2>/dev/null; rm -f "${TMPDIR:-/tmp}/hostile-clipboard-stderr.$$"' EXIT
-"$xdrive" Calculator wait || exit 1
+wait_window Calculator || exit 1
 status=0
 for mode in silent late incr targets; do
   coproc OWNER { exec "$owner" "$mode"; }
   owner_pid=$OWNER_PID
   read -r ready <&"${OWNER[0]}"
   [ "$ready" = ready ] || { echo "$mode: the owner did not start" >&2; exit 1; }
-  if ! answer=$("$xdrive" Calculator key:Escape key:ctrl+v ping ping); then
+  press Calculator Escape ctrl+v
+  if ! answer=$("$xdrive" Calculator ping ping); then
     echo "$mode: the window froze after Ctrl+V" >&2
     status=1
   fi
@@ -26,8 +28,10 @@ for mode in silent late incr targets; do
   kill "$owner_pid" 2>/dev/null
   wait "$owner_pid" 2>/dev/null
   owner_pid=
-  shown=$("$xdrive" Calculator key:ctrl+c clipboard)
-  result=$("$xdrive" Calculator key:2 key:KP_Add key:3 key:Return key:ctrl+c clipboard)
+  press Calculator ctrl+c
+  shown=$(clipboard_text)
+  press Calculator 2 KP_Add 3 Return ctrl+c
+  result=$(clipboard_text)
   echo "$mode: ${answer//$'\n'/, }; then '$shown', then 2 + 3 = '$result'"
   [ "$shown" = 0 ] || { echo "$mode: the paste typed '$shown'" >&2; status=1; }
   [ "$result" = 5 ] || { echo "$mode: 2 + 3 = gave '$result'" >&2; status=1; }

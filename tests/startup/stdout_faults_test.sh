@@ -8,10 +8,11 @@
 set -u
 calc=$1
 xdrive=$2
+source "$(dirname "$0")/../support/x11_drive.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failing=(key:9*310 key:KP_Add)
-answer=(key:2 key:KP_Add key:3 key:Return)
+read -r -a failing <<< "$(printf '9 %.0s' $(seq 310)) KP_Add"
+answer=(2 KP_Add 3 Return)
 status=0
 
 # Waits up to 10 s for process $1 to end and sets `end` to its status, or to "running".
@@ -32,7 +33,8 @@ wait_for_end() {
 check() {
   local name=$1 pid=$2
   local shown
-  shown=$("$xdrive" Calculator wait "${failing[@]}" "${answer[@]}" snap)
+  wait_window Calculator && press Calculator "${failing[@]}" "${answer[@]}"
+  shown=$("$xdrive" Calculator snap)
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "$name: the program died" >&2
     status=1
@@ -55,8 +57,10 @@ check() {
 # What "5" looks like on a calculator with ordinary streams.
 "$calc" >/dev/null 2>&1 &
 ref=$!
-expected=$("$xdrive" Calculator wait key:5 snap)
-zero=$("$xdrive" Calculator key:Escape snap close)
+wait_window Calculator && press Calculator 5
+expected=$("$xdrive" Calculator snap)
+press Calculator Escape
+zero=$("$xdrive" Calculator snap close)
 wait_for_end "$ref"
 if [ -z "$expected" ] || [ "$expected" = "$zero" ]; then
   echo "the reference calculator shows nothing to compare with" >&2

@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Driving a window on an X server from outside the program, with xdotool and xclip: the tests'
+# shell scripts source this file.
+
+# Waits up to 15 s for a window titled exactly $1.
+wait_window() {
+  timeout 15 xdotool search --sync --name "^$1\$" >/dev/null
+}
+
+# Gives the window titled $1 the keyboard focus and presses the keysyms $2... through XTest.
+press() {
+  local title=$1
+  shift
+  timeout 30 xdotool search --name "^$title\$" windowfocus --sync key --delay 1 "$@"
+}
+
+# The text that the CLIPBOARD holds, after a pause for the program to handle the keys pressed
+# before.
+clipboard_text() {
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null
+}
+
+# Owns the CLIPBOARD with $2, presses Ctrl+V in the window titled $1, and serves the request.
+paste_text() {
+  printf '%s' "$2" | xclip -i -selection clipboard -loops 1 -quiet >/dev/null 2>&1 &
+  local server=$!
+  sleep 0.2
+  press "$1" ctrl+v
+  for _ in $(seq 30); do kill -0 "$server" 2>/dev/null || break; sleep 0.05; done
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  return 0
+}
