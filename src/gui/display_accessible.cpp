@@ -71,7 +71,9 @@ void KeyAccessible::doAction(const QString& action) {
         return;
     }
     if (QApplication::activeModalWidget() != nullptr) return;
-    static_cast<QPushButton*>(object())->click();
+    // After the reply to the caller: "?" runs the help box's own event loop, and the caller
+    // would wait for its answer until the box closed. Queued, the presses keep their order.
+    QMetaObject::invokeMethod(static_cast<QPushButton*>(object()), &QAbstractButton::click, Qt::QueuedConnection);
 }
 
 }  // namespace calc

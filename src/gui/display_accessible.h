@@ -39,9 +39,10 @@ private:
     QString shown() const;
 };
 
-// A key, or "?": a push button whose press action is one press, at once, in the order the
-// presses come; while a modal box (the help) is open, nothing behind it acts. (Qt's own action
-// animates a click for 100 ms, merging presses that come faster.)
+// A key, or "?": a push button whose press action is one press, in the order the presses
+// come, run as soon as the caller has its answer; while a modal box (the help) is open,
+// nothing behind it acts. (Qt's own action animates a click for 100 ms, merging presses that
+// come faster.)
 class KeyAccessible final : public QAccessibleWidget {
 public:
     explicit KeyAccessible(QPushButton* key);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -159,6 +160,9 @@ void press(QPushButton* key) {
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
+// The presses run once the caller has had its answer, as the event loop goes on.
+void settle() { QCoreApplication::processEvents(); }
+
 TEST(Accessibility, EachPressActionIsOnePressAtOnceAndNothingActsBehindTheHelpBox) {
     Session s;
     EXPECT_EQ(QAccessible::queryAccessibleInterface(s.key("7"))->role(), QAccessible::Button);
@@ -168,27 +172,48 @@ TEST(Accessibility, EachPressActionIsOnePressAtOnceAndNothingActsBehindTheHelpBo
                     .contains(QAccessibleActionInterface::pressAction()));
     press(s.key("1"));
     press(s.key("1"));
+    settle();
     EXPECT_EQ(s.shown(), "11") << "two presses with no gap are two presses";
     for (const char* k : {"CE", "2", "×", "3", "×", "2", "="}) press(s.key(k));
+    settle();
     EXPECT_EQ(s.shown(), "12") << "in the order they come";
 
     // While the help box is open, pressing "?" again or a key behind it does nothing.
     int boxes = 0;
     std::string behind;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
+    // Acts from inside the box's event loop as soon as it is shown (before the test session's
+    // own filter dismisses it: a filter installed later runs first).
+    class OnShow final : public QObject {
+    public:
+        explicit OnShow(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                if (auto* box = qobject_cast<QMessageBox*>(watched))
+                    QTimer::singleShot(0, box, [this, box] { act_(box); });
+            }
+            return false;
+        }
+
+    private:
+        std::function<void(QMessageBox*)> act_;
+    } on_show([&](QMessageBox* box) {
         ++boxes;
         press(s.key("?"));
         press(s.key("7"));
+        settle();
         behind = s.shown();
         box->done(0);
     });
+    QCoreApplication::instance()->installEventFilter(&on_show);
     press(s.key("?"));
+    press(s.key("?"));  // before the first box is shown
+    settle();
+    QCoreApplication::instance()->removeEventFilter(&on_show);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(behind, "12") << "a key behind the help box did not act";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     press(s.key("7"));
+    settle();
     EXPECT_EQ(s.shown(), "7") << "after the box, keys act again";
 }
 
