@@ -16,10 +16,11 @@ class WeightedGridLayout;
 // Makes the keys on `root`, in keypad order, drawn by `panel_style`, and places them in `grid`.
 std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& panel_style);
 
-// The object names of the keys and of "?", given before anything else, so that their accessible
-// objects are made as keys however early Qt asks for them.
+// The object names of the keys, of "?" and of the display, given before anything else, so
+// that their accessible objects are made right however early Qt asks for them.
 inline constexpr const char* kKeyObjectName = "key";
 inline constexpr const char* kHelpObjectName = "help";
+inline constexpr const char* kDisplayObjectName = "display";
 
 enum class Direction { up, down, left, right };
 

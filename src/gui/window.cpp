@@ -87,7 +87,7 @@ void CalculatorWindow::_configure_grid() {
 
 void CalculatorWindow::_create_display() {
     display_ = new QLineEdit(this);
-    display_->setObjectName(QStringLiteral("display"));
+    display_->setObjectName(QLatin1String(kDisplayObjectName));
     display_->setAccessibleName(QStringLiteral("Display"));
     QFont font = QApplication::font();
     font.setPointSize(25);
@@ -251,19 +251,19 @@ void CalculatorWindow::write_diagnostic(std::string_view line) {
 namespace {
 
 // A screen reader sees the main window as a frame named "Calculator" (Qt would make a plain
-// top-level widget a filler), and its display as read-only static text.
+// top-level widget a filler), its keys as keys that press at once, and its display as
+// read-only static text. Qt asks already while a control is made, before the window holds
+// it: the controls are known by the object names given first (see keypad.h).
 QAccessibleInterface* window_accessible(const QString& class_name, QObject* object) {
-    // Qt asks already while a key is made, before the window knows it: the keys are named so
-    // from the start (see keypad.cpp).
+    const bool ours = object->parent() != nullptr && dynamic_cast<CalculatorWindow*>(object->parent()) != nullptr;
+    const QString name = object->objectName();
     if (class_name == QLatin1String("QPushButton")) {
-        if (dynamic_cast<CalculatorWindow*>(object->parent()) == nullptr) return nullptr;
-        const QString name = object->objectName();
-        if (name != QLatin1String(kKeyObjectName) && name != QLatin1String(kHelpObjectName)) return nullptr;
+        if (!ours || (name != QLatin1String(kKeyObjectName) && name != QLatin1String(kHelpObjectName))) return nullptr;
         return new KeyAccessible(static_cast<QPushButton*>(object));
     }
     if (class_name == QLatin1String("QLineEdit")) {
-        auto* window = dynamic_cast<CalculatorWindow*>(object->parent());
-        return window == nullptr || window->display() != object ? nullptr : new DisplayAccessible(window->display());
+        if (!ours || name != QLatin1String(kDisplayObjectName)) return nullptr;
+        return new DisplayAccessible(static_cast<QLineEdit*>(object));
     }
     if (class_name != QLatin1String("QWidget")) return nullptr;
     auto* window = dynamic_cast<CalculatorWindow*>(object);
