@@ -129,11 +129,24 @@ loop.run()
 pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
 check("Tab's focus event names the first key", "seven" in focused, str(focused))
 
+def alerts():
+    # A help box that is closing may leave the application's child list a moment after its
+    # object is gone; such a child counts as closed.
+    found = []
+    for child in app:
+        try:
+            if child is not None and child.getRole() == pyatspi.ROLE_ALERT:
+                found.append(child)
+        except GLib.GError:
+            pass
+    return found
+
+
 # The help box is an alert whose text is the help text.
 GLib.timeout_add(100, lambda: (press("help"), False)[1])
 alert = None
 for _ in range(50):
-    alert = next((a for a in app if a is not None and a.getRole() == pyatspi.ROLE_ALERT), None)
+    alert = next(iter(alerts()), None)
     if alert is not None:
         break
     time.sleep(0.1)
@@ -149,7 +162,7 @@ if alert is not None:
 # Other programs act as a person would, no faster than the window allows. First the help box
 # above must be gone: while it is open, nothing behind it acts.
 for _ in range(50):
-    if not any(a is not None and a.getRole() == pyatspi.ROLE_ALERT for a in app):
+    if not alerts():
         break
     time.sleep(0.1)
 press("clear")
@@ -170,10 +183,6 @@ except Exception:  # the display has no editable-text interface at all
     refused = True
 shown = display_text(display)
 check("setTextContents on the display is refused and changes nothing", refused and shown == "12", shown)
-
-
-def alerts():
-    return [a for a in app if a is not None and a.getRole() == pyatspi.ROLE_ALERT]
 
 
 def press_help_twice_and_seven():
