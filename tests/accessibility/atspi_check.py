@@ -142,6 +142,14 @@ def alerts():
     return found
 
 
+def wait_until_closed():
+    # While a help box is open nothing behind it acts; wait up to 5 s for it to go.
+    for _ in range(50):
+        if not alerts():
+            return
+        time.sleep(0.1)
+
+
 # The help box is an alert whose text is the help text.
 GLib.timeout_add(100, lambda: (press("help"), False)[1])
 alert = None
@@ -161,10 +169,7 @@ if alert is not None:
 
 # Other programs act as a person would, no faster than the window allows. First the help box
 # above must be gone: while it is open, nothing behind it acts.
-for _ in range(50):
-    if not alerts():
-        break
-    time.sleep(0.1)
+wait_until_closed()
 press("clear")
 press("one")
 press("one")
@@ -204,7 +209,7 @@ for alert in open_alerts:
     ok_button = next((d for d in descendants(alert) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
     if ok_button is not None:
         ok_button.queryAction().doAction(0)
-time.sleep(0.3)
+wait_until_closed()
 press("seven")
 shown = display_text(display, "7")
 check("the window is alive: after the box, seven shows 7", shown == "7", shown)
