@@ -129,6 +129,7 @@ loop.run()
 pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
 check("Tab's focus event names the first key", "seven" in focused, str(focused))
 
+
 def alerts():
     # A help box that is closing may leave the application's child list a moment after its
     # object is gone; such a child counts as closed.
