@@ -3,6 +3,7 @@
 # Installs the Debian packages that the calculator needs, printing what it does as it goes;
 # does nothing when everything is already present.
 #   scripts/setup.sh --run        to build and run it
+#   scripts/setup.sh --package    to build it and make its Debian package
 #   scripts/setup.sh              to build, run and test it (also the fuzzer, the package test
 #                                 and the screen-reader test)
 #   scripts/setup.sh --screenshot also the tool that takes the README screenshot
@@ -15,6 +16,8 @@ run_packages=(
   libgmp-dev libmpfr-dev
   fonts-dejavu-core
 )
+# Besides, to make the Debian package.
+package_packages=(dpkg-dev file)
 # Besides, to test: unit and window tests, benchmarks, the fuzzer, the X11, accessibility,
 # screen-reader and package tests.
 test_packages=(
@@ -24,19 +27,24 @@ test_packages=(
   xvfb xauth x11-utils libxtst-dev xdotool xclip
   dbus at-spi2-core python3-pyatspi orca
   fonts-liberation
-  dpkg-dev file desktop-file-utils appstream lintian debootstrap
+  "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap
   locales
 )
 
 mode=test
 case "${1:-}" in
   --run) mode=run ;;
+  --package) mode=package ;;
   --screenshot) mode=screenshot ;;
   "") ;;
-  *) echo "usage: scripts/setup.sh [--run|--screenshot]" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh [--run|--package|--screenshot]" >&2; exit 2 ;;
 esac
 packages=("${run_packages[@]}")
-[[ $mode == run ]] || packages+=("${test_packages[@]}")
+case $mode in
+  run) ;;
+  package) packages+=("${package_packages[@]}") ;;
+  *) packages+=("${test_packages[@]}") ;;
+esac
 [[ $mode == screenshot ]] && packages+=(imagemagick)
 
 missing=()
@@ -62,11 +70,13 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   echo "setup: reading the package lists"
   as_root apt-get update -q -o Dpkg::Use-Pty=0 | grep -v '^Reading\|^Building\|^Get:\|^Hit:\|^Ign:' || true
-  echo "setup: downloading and installing (one line per package)"
-  # apt's own lines, without its progress bars: "Get:" while downloading, "Setting up" after.
+  echo "setup: downloading, unpacking and setting up (one line per package and step)"
+  # apt's own lines, without its progress bars: "Get:" while downloading, then dpkg's
+  # "Unpacking" and "Setting up" for each package and its triggers.
   if ! as_root apt-get install -y -q -o Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}" |
-       grep --line-buffered -E '^(Need to get|After this operation|Get:[0-9]+ |Setting up |[0-9]+ upgraded)' |
-       sed -u -E 's/^Get:[0-9]+ [^ ]+ [^ ]+ [^ ]+ ([^ ]+) .*/  downloaded \1/'; then
+       grep --line-buffered -E '^(Need to get|After this operation|Get:[0-9]+ |Unpacking |Setting up |Processing triggers |[0-9]+ upgraded)' |
+       sed -u -E -e 's/^Get:[0-9]+ [^ ]+ [^ ]+ [^ ]+ ([^ ]+) .*/  downloaded \1/' \
+                 -e 's/^Unpacking ([^ ]+) .*/  unpacked \1/'; then
     echo "setup: apt-get failed to install ${missing[*]}" >&2
     exit 1
   fi
@@ -77,7 +87,7 @@ if ((${#missing[@]})); then
 fi
 
 # The number core is tested under a German locale, which must exist.
-if [[ $mode != run ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [[ $mode != run && $mode != package ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "setup: generating locale de_DE.UTF-8"
   as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || { echo "setup: cannot generate the de_DE.UTF-8 locale" >&2; exit 1; }
 fi
