@@ -11,6 +11,9 @@ cmake --preset run >/dev/null
 echo "package: building"
 cmake --build --preset run
 echo "package: making the Debian package"
+# The package's own members (debian-binary, control.tar, data.tar) take their modes from the
+# umask; a package build sets it as dpkg-buildpackage does.
+umask 022
 rm -rf build/package
 cpack -G DEB --config build/run/CPackConfig.cmake -B build/package >/dev/null
 rm -rf build/package/_CPack_Packages

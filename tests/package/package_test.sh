@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the .deb and checks it as a user would meet it: its dependencies, Debian's package
-# checker, the installed files and their validators; then installs it with apt-get into a
-# clean Debian 12 root, which must pull in everything it needs, and starts the installed
-# program there under Xvfb: its window appears, and a close request ends it with status 0.
-#   package_test.sh BUILD_DIR LAUNCH_TIMER
+# Makes the .deb as a rebuilder would and checks it as a user would meet it: two builds of the
+# commit by the README's package command, in two clones, folders, umasks and time zones, give
+# one file; a build from a release tarball takes its date from the changelog; a plain build is
+# a hardened release. Then its dependencies, Debian's package checker, the installed files and
+# their validators; then it is installed with apt-get into a clean Debian 12 root, which must
+# pull in everything it needs, and the installed program is started there under Xvfb: its
+# window appears, and a close request ends it with status 0.
+#   package_test.sh SOURCE_DIR LAUNCH_TIMER
 # Needs root, or sudo without a password, for the clean root (debootstrap, chroot, mounts).
 # The clean root's base is made once and kept in ${CALC_TEST_CACHE:-~/.cache/calculator-tests}.
 set -euo pipefail
-build=$1
+src=$1
 timer=$2
+git -C "$src" rev-parse --verify -q HEAD >/dev/null ||
+  { echo "the package test rebuilds the commit under test: it needs a git checkout" >&2; exit 77; }
 work=$(mktemp -d)
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -27,15 +32,56 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null
-deb=$(ls "$work"/out/*.deb)
-# Reproducible: a second package from the same build, a second later, is the same file.
-sleep 1
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/again" >/dev/null
+# The binary as readelf shows it: Debian's hardening.
+check_hardened() {  # PROGRAM WHAT
+  local elf
+  elf=$(readelf -h -d -lW --dyn-syms "$1")
+  grep -q 'Type: *DYN' <<< "$elf" || { echo "$2 is not position-independent" >&2; exit 1; }
+  grep -q 'BIND_NOW' <<< "$elf" || { echo "$2 is not linked with -z now" >&2; exit 1; }
+  grep -q GNU_RELRO <<< "$elf" || { echo "$2 has no RELRO segment" >&2; exit 1; }
+  grep -q __stack_chk_fail <<< "$elf" || { echo "$2 has no stack protector" >&2; exit 1; }
+  echo "$2 is hardened: PIE, RELRO, BIND_NOW, stack protector"
+}
+# A command in FOLDER with nothing of this environment's build settings, its output kept.
+run_in() {  # FOLDER UMASK TZ COMMAND...
+  local folder=$1 mask=$2 zone=$3
+  shift 3
+  if ! (cd "$folder" && umask "$mask" &&
+        env -u SOURCE_DATE_EPOCH -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS TZ="$zone" "$@") \
+       >"$folder.log" 2>&1; then
+    tail -n 30 "$folder.log" >&2
+    echo "failed in $folder: $*" >&2
+    exit 1
+  fi
+}
+
+# Two rebuilds of the commit, as a rebuilder makes them: the package command in two clones
+# in two folders, one under umask 022 in UTC, the other later under umask 077 in New Zealand.
+commit=$(git -C "$src" rev-parse HEAD)
+[ -z "$(git -C "$src" status --porcelain --untracked-files=no)" ] ||
+  echo "note: the packages are built from the commit $commit, without the uncommitted changes"
+git clone -q "$src" "$work/one"
+git clone -q "$src" "$work/elsewhere/two"
+run_in "$work/one" 022 UTC bash scripts/package.sh
+run_in "$work/elsewhere/two" 077 Pacific/Auckland bash scripts/package.sh
+deb=$(ls "$work"/one/build/package/*.deb)
 first=$(sha256sum < "$deb")
-second=$(sha256sum < "$(ls "$work"/again/*.deb)")
-[ "$first" = "$second" ] || { echo "two packages from one build differ" >&2; exit 1; }
-echo "two packages from one build are identical: ${first%% *}"
+second=$(sha256sum < "$(ls "$work"/elsewhere/two/build/package/*.deb)")
+echo "two rebuilds of $commit: ${first%% *} and ${second%% *}"
+[ "$first" = "$second" ] || { echo "two rebuilds of one commit differ" >&2; exit 1; }
+
+# A release tarball has no git: its date is the changelog's. Built as a packager reads the
+# README, with no build type, it is a hardened release, optimised as the run preset is.
+mkdir "$work/tarball"
+git -C "$src" archive "$commit" | tar -x -C "$work/tarball"
+run_in "$work/tarball" 022 UTC sh -c 'cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF && cmake --build build'
+tarball_epoch=$(sed -n 's/.*SOURCE_DATE_EPOCH} \([0-9]*\)).*/\1/p' "$work/tarball/build/CPackProjectConfig.cmake")
+changelog_epoch=$(dpkg-parsechangelog -l "$work/tarball/data/changelog" -S Timestamp)
+echo "a tarball's source date: $tarball_epoch; its changelog's: $changelog_epoch"
+[ "$tarball_epoch" = "$changelog_epoch" ] || { echo "a tarball build does not take the changelog's date" >&2; exit 1; }
+grep -q -- '-O2 ' "$work/tarball/build/compile_commands.json" || { echo "a plain build is not optimised" >&2; exit 1; }
+check_hardened "$work/tarball/build/calculator" "a plain build's program"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
@@ -46,10 +92,19 @@ if grep -q libqt6svg6 <<< "$depends"; then echo "the package needs no SVG engine
 if grep -q qt6-qpa-plugins <<< "$depends"; then echo "the package needs no qt6-qpa-plugins" >&2; exit 1; fi
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
 
-echo "lintian:"
-lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "lintian reports errors" >&2; exit 1; }
-if lintian "$deb" 2>/dev/null | grep -q hardening; then echo "lintian reports missing hardening" >&2; exit 1; fi
+# Debian's package checker, down to its informational tags. One is explained here:
+# hardening-no-fortify-functions says that the program calls no fortified function. It is
+# built with _FORTIFY_SOURCE=2 (checked below), but glibc fortifies only calls whose
+# destination's size the compiler knows, and the program's copies are into containers.
+explained=hardening-no-fortify-functions
+grep -q -- '-D_FORTIFY_SOURCE=2' "$work/one/build/run/compile_commands.json" ||
+  { echo "the program is not built with _FORTIFY_SOURCE=2" >&2; exit 1; }
+lintian_status=0
+tags=$(lintian -I --fail-on error,warning,info --suppress-tags "$explained" --tag-display-limit 0 "$deb" 2>&1) ||
+  lintian_status=$?
+tags=$(grep -v 'running with root privileges' <<< "$tags" || true)
+echo "lintian -I: ${tags:-no tag but $explained}"
+[ "$lintian_status" -eq 0 ] && [ -z "$tags" ] || { echo "lintian reports tags" >&2; exit 1; }
 
 id=net.pairwisecalc.Calculator
 dpkg-deb -x "$deb" "$work/files"
@@ -63,14 +118,7 @@ for size in 16 24 32 48 64 128 256; do
   [ -f "$png" ] || { echo "not in the package: the ${size}-pixel icon" >&2; exit 1; }
   file "$png" | grep -q "PNG image data, $size x $size" || { echo "not a $size-pixel PNG: $png" >&2; exit 1; }
 done
-# Debian's hardening, as the binary shows it.
-bin=$work/files/usr/bin/calculator
-elf=$(readelf -h -d -lW --dyn-syms "$bin")
-grep -q 'Type: *DYN' <<< "$elf" || { echo "the program is not position-independent" >&2; exit 1; }
-grep -q 'BIND_NOW' <<< "$elf" || { echo "the program is not linked with -z now" >&2; exit 1; }
-grep -q GNU_RELRO <<< "$elf" || { echo "the program has no RELRO segment" >&2; exit 1; }
-grep -q __stack_chk_fail <<< "$elf" || { echo "the program has no stack protector" >&2; exit 1; }
-echo "hardened: PIE, RELRO, BIND_NOW, stack protector"
+check_hardened "$work/files/usr/bin/calculator" "the packaged program"
 desktop-file-validate "$work/files/usr/share/applications/$id.desktop"
 appstreamcli validate --strict --no-net "$work/files/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 
