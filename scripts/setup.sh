@@ -18,13 +18,14 @@ run_packages=(
 )
 # Besides, to make the Debian package.
 package_packages=(dpkg-dev file)
-# Besides, to test: unit and window tests, benchmarks, the fuzzer, the X11, accessibility,
+# Besides, to test: unit and window tests, benchmarks, the fuzzer, the X11 (also under the GTK 3
+# platform theme), accessibility,
 # screen-reader and package tests.
 test_packages=(
   clang-format qt6-base-private-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils libxtst-dev xdotool xclip
+  xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme
   dbus at-spi2-core python3-pyatspi orca
   fonts-liberation
   "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/help.h"
 
+#include <QCommonStyle>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+
+#include "gui/png_icon.h"
 
 namespace calc {
 
@@ -34,7 +40,23 @@ constexpr const char* message_content =
 }  // namespace
 
 void show_help_message(QWidget& parent) {
-    QMessageBox::information(&parent, QString::fromUtf8(message_title), QString::fromUtf8(message_content));
+    // An information box whose icon is Qt's own drawing, the same on every desktop: an icon
+    // theme's file would be decoded by asking every image plugin, loading all of them.
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(message_title), QString::fromUtf8(message_content),
+                    QMessageBox::NoButton, &parent);
+    box.setIconPixmap(QCommonStyle().standardPixmap(QStyle::SP_MessageBoxInformation, nullptr, &box));
+    // The standard OK button, with Qt's text, role and icon; the icon (where the style shows
+    // one) decoded without the image plugins that the style's own loading would bring in.
+    QPushButton* ok = box.addButton(QCoreApplication::translate("QPlatformTheme", "OK"), QMessageBox::AcceptRole);
+    if (box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box)) {
+        const QString images = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
+        ok->setIcon(png_icon({images + QStringLiteral("standardbutton-ok-16.png"),
+                              images + QStringLiteral("standardbutton-ok-32.png"),
+                              images + QStringLiteral("standardbutton-ok-128.png")}));
+    }
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
 }
 
 }  // namespace calc

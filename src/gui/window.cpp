@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -29,6 +28,7 @@
 #include "gui/help.h"
 #include "gui/keypad.h"
 #include "gui/panel_style.h"
+#include "gui/png_icon.h"
 #include "gui/text.h"
 #include "gui/weighted_grid.h"
 #include "gui/x11_selection.h"
@@ -36,13 +36,11 @@
 namespace calc {
 
 QIcon application_icon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        // The format named, so that no image plugin is loaded to detect it.
-        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
-        icon.addPixmap(QPixmap::fromImageReader(&reader));
-    }
-    return icon;
+    // The sizes that Qt's X11 platform hands to the window system (_NET_WM_ICON); it leaves
+    // out larger ones, which only the desktop's icon theme has.
+    return png_icon({QStringLiteral(":/icons/16.png"), QStringLiteral(":/icons/24.png"),
+                     QStringLiteral(":/icons/32.png"), QStringLiteral(":/icons/48.png"),
+                     QStringLiteral(":/icons/64.png"), QStringLiteral(":/icons/128.png")});
 }
 
 CalculatorWindow::CalculatorWindow() {

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a private session bus with the AT-SPI bus, under an X server, read by
 # atspi_check.py from another process.
-#   atspi_test.sh CALCULATOR      (run under xvfb-run)
+#   atspi_test.sh CALCULATOR      (run under tests/support/with_xvfb.sh)
 set -u
 calc=$1
 here=$(dirname "$0")

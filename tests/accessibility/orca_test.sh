@@ -3,7 +3,7 @@
 # The real program read by the real screen reader: a private session bus with the AT-SPI bus,
 # Orca writing what it speaks to its debug file, and orca_check.py pressing keys from another
 # process and reading that file.
-#   orca_test.sh CALCULATOR      (run under xvfb-run)
+#   orca_test.sh CALCULATOR      (run under tests/support/with_xvfb.sh)
 set -u
 calc=$1
 here=$(cd "$(dirname "$0")" && pwd)

@@ -3,7 +3,7 @@
 # Copy and paste through the real X clipboard, read and served by another process: Ctrl+C
 # after "1 2 × 3 +" gives "36+"; a paste of " 12.5 " types 12.5; a paste of "1,5" types
 # nothing.
-#   clipboard_x11_test.sh CALCULATOR      (run under xvfb-run)
+#   clipboard_x11_test.sh CALCULATOR      (run under tests/support/with_xvfb.sh)
 set -u
 calc=$1
 source "$(dirname "$0")/../support/x11_drive.sh"

@@ -3,7 +3,7 @@
 # The real window, under an X server, carries an icon of its own (_NET_WM_ICON) and a
 # WM_CLASS that matches its desktop entry's StartupWMClass, so that docks and task switchers
 # show its icon and tie it to its launcher.
-#   desktop_identity_test.sh CALCULATOR DESKTOP_FILE      (run under xvfb-run)
+#   desktop_identity_test.sh CALCULATOR DESKTOP_FILE      (run under tests/support/with_xvfb.sh)
 set -u
 calc=$1
 desktop=$2

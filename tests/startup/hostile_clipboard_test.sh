@@ -3,7 +3,7 @@
 # A paste never freezes the window, whatever the clipboard's owner does: for each misbehaving
 # owner, after Ctrl+V the window answers _NET_WM_PING within 1 s, the paste types nothing, and
 # then "2 + 3 Return" shows 5.
-#   hostile_clipboard_test.sh CALCULATOR XDRIVE HOSTILE_OWNER      (run under xvfb-run)
+#   hostile_clipboard_test.sh CALCULATOR XDRIVE HOSTILE_OWNER      (run under tests/support/with_xvfb.sh)
 set -u
 calc=$1 xdrive=$2 owner=$3
 source "$(dirname "$0")/../support/x11_drive.sh"

@@ -4,7 +4,7 @@
 # pipe that nobody reads, and with standard error closed: a failing key press (a 310-digit
 # number, then "+") must not kill or freeze it. After it, "2 + 3 Return" must show what a
 # calculator shows for "5", and a close request must end it with status 0.
-#   stdout_faults_test.sh CALCULATOR XDRIVE      (run under xvfb-run)
+#   stdout_faults_test.sh CALCULATOR XDRIVE      (run under tests/support/with_xvfb.sh)
 set -u
 calc=$1
 xdrive=$2

@@ -2,16 +2,16 @@
 # Driving a window on an X server from outside the program, with xdotool and xclip: the tests'
 # shell scripts source this file.
 
-# Waits up to 15 s for a window titled exactly $1.
+# Waits up to 15 s for a shown window titled $1 (xdotool matches titles regardless of case).
 wait_window() {
-  timeout 15 xdotool search --sync --name "^$1\$" >/dev/null
+  timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null
 }
 
-# Gives the window titled $1 the keyboard focus and presses the keysyms $2... through XTest.
+# Gives the shown window titled $1 the keyboard focus and presses the keysyms $2... through XTest.
 press() {
   local title=$1
   shift
-  timeout 30 xdotool search --name "^$title\$" windowfocus --sync key --delay 1 "$@"
+  timeout 30 xdotool search --onlyvisible --name "^$title\$" windowfocus --sync key --delay 1 "$@"
 }
 
 # The text that the CLIPBOARD holds, after a pause for the program to handle the keys pressed

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A calculator window on a real X server (under xvfb-run), driven by real X11 key and pointer
+// A calculator window on a real X server (under with_xvfb.sh), driven by real X11 key and pointer
 // events sent through XTest, and looked at in captures of what the server shows.
 #pragma once
 

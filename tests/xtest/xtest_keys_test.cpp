@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real X11 key and pointer events, sent through XTest to the calculator window on an X server
-// (run under xvfb-run).
+// (run under tests/support/with_xvfb.sh).
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>

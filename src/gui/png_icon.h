@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Icons decoded from PNG files by Qt's built-in reader alone. Qt's own loading asks every
+// image plugin to recognise a file, even one named .png, and so loads all of them (and the
+// SVG library with one); these never load a plugin.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <initializer_list>
+
+namespace calc {
+
+// An icon with one pixmap per file, each a PNG (a resource path such as ":/icons/16.png").
+QIcon png_icon(std::initializer_list<QString> files);
+
+}  // namespace calc
