@@ -19,8 +19,7 @@ run_packages=(
 # Besides, to make the Debian package.
 package_packages=(dpkg-dev file)
 # Besides, to test: unit and window tests, benchmarks, the fuzzer, the X11 (also under the GTK 3
-# platform theme), accessibility,
-# screen-reader and package tests.
+# platform theme), accessibility, screen-reader and package tests.
 test_packages=(
   clang-format qt6-base-private-dev
   libgtest-dev libbenchmark-dev
