@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include <unistd.h>
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -40,6 +42,20 @@ std::optional<std::string> quoted_after(const QString& message, const char* pref
     return message.mid(p.size(), end - p.size()).toStdString();
 }
 
+// Whether an executable `name` is in one of the PATH's folders.
+bool on_path(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        const std::string file = std::string(folder.empty() ? "." : folder) + "/" + std::string(name);
+        if (access(file.c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
 // One line that names what failed: a platform plugin that is missing or cannot start, or
 // the display that cannot be opened.
 std::string startup_failure_line() {
@@ -62,8 +78,10 @@ std::string startup_failure_line() {
     } else if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0') {
         tried = std::string(" (DISPLAY=") + display + ")";
     }
-    return "calculator: cannot open a display" + tried +
-           "; run it in a desktop session, or under a virtual X server: xvfb-run " + *program_path;
+    // xvfb-run needs xauth too; where either is missing, the line says how to get them.
+    const std::string install = on_path("xvfb-run") && on_path("xauth") ? "" : "sudo apt install xvfb xauth, then ";
+    return "calculator: cannot open a display" + tried + "; run it in a desktop session, or under a virtual X server: " +
+           install + "xvfb-run " + *program_path;
 }
 
 void hold_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {

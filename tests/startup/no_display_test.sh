@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Started without a display, or with a platform plugin that is not installed, the calculator
-# writes one line to standard error that names the cause, and exits with 1.
+# writes one line to standard error that names the cause and what to do, and exits with 1.
+# The test machine has xvfb-run and xauth; one row runs with a PATH that has neither.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -34,6 +35,10 @@ mkdir "$work/bin" && ln -s "$(realpath "$program")" "$work/bin/calculator"
 expect_one_line "found on the PATH" \
   "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: xvfb-run calculator" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 PATH="$work/bin:$PATH" calculator
+# Where xvfb-run or xauth is missing, the line says how to install them.
+expect_one_line "no xvfb-run on the PATH" \
+  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: sudo apt install xvfb xauth, then xvfb-run calculator" \
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 PATH="$work/bin" calculator
 expect_one_line "a missing platform plugin" \
   'calculator: cannot load the Qt platform plugin "nosuchplatform": it is not installed' \
   env QT_QPA_PLATFORM=nosuchplatform DISPLAY=:97 "$program"
