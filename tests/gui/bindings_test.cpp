@@ -121,6 +121,12 @@ TEST(Bindings, ArrowsMoveTheFocusOnTheKeypadsGrid) {
         {"<Tab> <Down> <Down> <Down> <Right>", "."},
         {"<Tab> <Right> <Right> <Down> <Down> <Down> <Left>", "0"},
         {"<Tab> <Up> <Left>", "7"},  // stopping at the edges
+        // Up from every key of the second row reaches the first.
+        {"<Tab> <Down> <Up>", "7"},
+        {"<Tab> <Right> <Down> <Up>", "8"},
+        {"<Tab> <Right> <Right> <Down> <Up>", "9"},
+        {"<Tab> <Right> <Right> <Right> <Down> <Up>", "\u232B"},
+        {"<Tab> <Right> <Right> <Right> <Right> <Down> <Up>", "CE"},
         {"<Tab> <Right> <Right> <Right> <Right> <Right>", "CE"},
         {"<Tab> <Right> <Right> <Right> <Right> <Down> <Down> <Down> <Down> <Down>", "="},
         {"<Up> <Down> <Left> <Right>", "window"},  // with no key focused they do nothing

@@ -63,8 +63,12 @@ TEST(Clipboard, CopyTakesTheWholeDisplayTextAndPasteTypesWholeCalculations) {
     s.press("<Control-Shift-c>");
     EXPECT_EQ(clipboard(), "kept");
     EXPECT_EQ(s.shown(), "Error: UI");
+    // The next key starts afresh, and a copy then takes what it shows.
+    EXPECT_EQ(s.type("5"), "5");
+    s.press("<Control-c>");
+    EXPECT_EQ(clipboard(), "5") << "the failure's text is copied only while it is shown";
     // Other modifier combinations do what the plain key does.
-    EXPECT_EQ(s.type("<Control-5> <Shift-Escape>"), "5 | 0");
+    EXPECT_EQ(s.type("<Control-5> <Shift-Escape>"), "55 | 0");
 }
 
 // Opens the display's menu with `open` (by default button 3 on the display) and chooses
