@@ -31,6 +31,7 @@
 #include "gui/png_icon.h"
 #include "gui/text.h"
 #include "gui/weighted_grid.h"
+#include "gui/window_life.h"
 #include "gui/x11_selection.h"
 
 namespace calc {
@@ -57,6 +58,7 @@ CalculatorWindow::CalculatorWindow() {
     _configure_grid();
     _create_display();
     _create_button();
+    end_with_window_ = std::make_unique<EndWithWindow>(*this);
 }
 
 CalculatorWindow::~CalculatorWindow() = default;

@@ -24,6 +24,7 @@ class QTimer;
 namespace calc {
 
 class Announcer;
+class EndWithWindow;
 
 class CalculatorWindow final : public QWidget, public DisplayPort {
 public:
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<QTimer> refresh_timer_;
     std::unique_ptr<QStyle> panel_style_;  // the keys and the display refer to it weakly
     Announcer* announcer_ = nullptr;       // owned by the window
+    std::unique_ptr<EndWithWindow> end_with_window_;
     bool icon_requested_ = false;
     bool help_open_ = false;
     bool paste_pending_ = false;
