@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A clipboard owner that misbehaves, for the tests: it owns the X11 CLIPBOARD and answers a
-// request for its content in one of these ways:
+// request for its content in one of these ways, after DELAY_MS (0 unless given):
 //   silent   never answers
 //   late     answers "7" after 2.2 s
 //   incr     starts an incremental (INCR) transfer and never sends a piece
 //   targets  lists 200,000 formats that do not exist, and refuses every other request
-//   hostile_owner MODE      prints "ready" once it owns the CLIPBOARD; runs until killed
+//   answer   answers TEXT as UTF8_STRING
+//   string   refuses UTF8_STRING and answers TEXT as STRING
+//   big      answers "5" and 5,119 spaces: a calculation when whole, too long to read
+//   chunks   the same text written in two pieces (4 KiB, then the rest appended)
+//   wrong    answers 32-bit numbers, not text
+//   dies     ends as soon as a request comes, without answering
+//   hostile_owner MODE [DELAY_MS [TEXT]]      prints "ready" once it owns the CLIPBOARD; runs
+//                                             until killed (or, dies, until asked)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,9 +42,17 @@ void notify(Display* x, const XSelectionRequestEvent& request, Atom property) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view mode = argc == 2 ? argv[1] : "";
-    if (mode != "silent" && mode != "late" && mode != "incr" && mode != "targets") {
-        std::fputs("usage: hostile_owner silent|late|incr|targets\n", stderr);
+    const std::string_view mode = argc >= 2 && argc <= 4 ? argv[1] : "";
+    int delay_ms = 0;
+    if (argc >= 3) std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), delay_ms);
+    const std::string text = argc == 4 ? argv[3] : "7";
+    const std::string big = "5" + std::string(5119, ' ');
+    constexpr std::string_view modes[] = {"silent", "late", "incr",   "targets", "answer",
+                                          "string", "big",  "chunks", "wrong",   "dies"};
+    if (std::find(std::begin(modes), std::end(modes), mode) == std::end(modes)) {
+        std::fputs(
+            "usage: hostile_owner silent|late|incr|targets|answer|string|big|chunks|wrong|dies [DELAY_MS [TEXT]]\n",
+            stderr);
         return 2;
     }
     Display* x = XOpenDisplay(nullptr);
@@ -55,7 +73,33 @@ int main(int argc, char** argv) {
         if (e.type != SelectionRequest) continue;
         const XSelectionRequestEvent& request = e.xselectionrequest;
         if (mode == "silent") continue;
-        if (mode == "late") {
+        if (mode == "dies") return 0;
+        if (delay_ms > 0) usleep(static_cast<useconds_t>(delay_ms) * 1000);
+        const auto bytes = [](const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); };
+        if (mode == "answer" || mode == "big") {
+            const std::string& value = mode == "big" ? big : text;
+            XChangeProperty(x, request.requestor, request.property, utf8, 8, PropModeReplace, bytes(value),
+                            static_cast<int>(value.size()));
+            notify(x, request, request.property);
+        } else if (mode == "string") {
+            if (request.target != XA_STRING) {
+                notify(x, request, None);
+                continue;
+            }
+            XChangeProperty(x, request.requestor, request.property, XA_STRING, 8, PropModeReplace, bytes(text),
+                            static_cast<int>(text.size()));
+            notify(x, request, request.property);
+        } else if (mode == "chunks") {
+            XChangeProperty(x, request.requestor, request.property, utf8, 8, PropModeReplace, bytes(big), 4096);
+            XChangeProperty(x, request.requestor, request.property, utf8, 8, PropModeAppend, bytes(big) + 4096,
+                            static_cast<int>(big.size()) - 4096);
+            notify(x, request, request.property);
+        } else if (mode == "wrong") {
+            const long numbers[2] = {5, 3};
+            XChangeProperty(x, request.requestor, request.property, XA_INTEGER, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(numbers), 2);
+            notify(x, request, request.property);
+        } else if (mode == "late") {
             usleep(2200 * 1000);
             XChangeProperty(x, request.requestor, request.property, utf8, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>("7"), 1);

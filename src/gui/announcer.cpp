@@ -10,10 +10,10 @@ namespace calc {
 
 namespace {
 
-// An accessible object with no widget of its own, inside `parent`.
-class Virtual : public QAccessibleInterface {
+// An accessible object with no widget of its own: the status bar and its notification.
+class WidgetlessAccessible : public QAccessibleInterface {
 public:
-    Virtual(Announcer& announcer, QAccessible::Role role) : announcer_(announcer), role_(role) {}
+    WidgetlessAccessible(Announcer& announcer, QAccessible::Role role) : announcer_(announcer), role_(role) {}
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return announcer_.window().windowHandle(); }
@@ -35,9 +35,9 @@ private:
     QAccessible::Role role_;
 };
 
-class Notification final : public Virtual {
+class Notification final : public WidgetlessAccessible {
 public:
-    explicit Notification(Announcer& announcer) : Virtual(announcer, QAccessible::Notification) {}
+    explicit Notification(Announcer& announcer) : WidgetlessAccessible(announcer, QAccessible::Notification) {}
     QAccessibleInterface* parent() const override { return announcer_.status_bar(); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -45,10 +45,10 @@ public:
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? announcer_.text() : QString(); }
 };
 
-class StatusBar final : public Virtual {
+class StatusBar final : public WidgetlessAccessible {
 public:
     StatusBar(Announcer& announcer, QAccessibleInterface* notification)
-        : Virtual(announcer, QAccessible::StatusBar), notification_(notification) {}
+        : WidgetlessAccessible(announcer, QAccessible::StatusBar), notification_(notification) {}
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(&announcer_.window());
     }

@@ -4,7 +4,9 @@
 // a notification whenever one is shown; so the window holds, for assistive technology only,
 // a status bar with one notification whose name is the display text, and shows it again at
 // each new text. Inside a status bar it is spoken as its text alone, without "notification".
-// Nothing of this is drawn.
+// Nothing of this is drawn. It stands in for Qt 6.8's announcement event
+// (QAccessibleAnnouncementEvent), which Debian 12's Qt 6.4 lacks; with it, this class shrinks
+// to one event per new text.
 #pragma once
 
 #include <QAccessible>

@@ -40,8 +40,7 @@ ClipboardAction clipboard_action(const QKeyEvent& e) {
     return ClipboardAction::none;
 }
 
-Bindings::Bindings(CalculatorWindow& window, Calculator& calculator)
-    : QObject(&window), window_(window), calculator_(calculator) {}
+Bindings::Bindings(CalculatorWindow& window) : QObject(&window), window_(window) {}
 
 namespace {
 

@@ -10,7 +10,6 @@ class QKeyEvent;
 
 namespace calc {
 
-class Calculator;
 class CalculatorWindow;
 
 // The key value of a key press, or nothing for a key without a binding. Keypad and main
@@ -28,12 +27,11 @@ ClipboardAction clipboard_action(const QKeyEvent& e);
 // capacity and place "?".
 class Bindings final : public QObject {
 public:
-    Bindings(CalculatorWindow& window, Calculator& calculator);
+    explicit Bindings(CalculatorWindow& window);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CalculatorWindow& window_;
-    Calculator& calculator_;
 };
 
 }  // namespace calc

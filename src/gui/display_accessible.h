@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The display and the keys as assistive technology sees them. The display: read-only static text named "Display" whose
+// The display as assistive technology sees it: read-only static text named "Display" whose
 // text is the text shown. It has no editable-text interface, so another program cannot change
 // what is shown; and, as static text, its text changes are not read out on their own: the
 // window announces each new text once (see announcer.h).
@@ -8,7 +8,6 @@
 #include <QAccessibleWidget>
 
 class QLineEdit;
-class QPushButton;
 
 namespace calc {
 
@@ -37,19 +36,6 @@ public:
 
 private:
     QString shown() const;
-};
-
-// A key, or "?": a push button whose press action is one press, in the order the presses
-// come, run as soon as the caller has its answer; while a modal box (the help) is open,
-// nothing behind it acts. (Qt's own action animates a click for 100 ms, merging presses that
-// come faster.)
-class KeyAccessible final : public QAccessibleWidget {
-public:
-    explicit KeyAccessible(QPushButton* key);
-
-    QAccessible::State state() const override;
-    QStringList actionNames() const override;
-    void doAction(const QString& action) override;
 };
 
 }  // namespace calc

@@ -91,6 +91,8 @@ std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, Q
     return made;
 }
 
+std::string_view keypad_value(std::size_t index) { return button_array.at(index).label; }
+
 std::size_t keypad_neighbour(std::size_t index, Direction direction) {
     const KeySpec& from = button_array.at(index);
     int row = from.row;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 class QPushButton;
@@ -21,6 +22,9 @@ std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, Q
 inline constexpr const char* kKeyObjectName = "key";
 inline constexpr const char* kHelpObjectName = "help";
 inline constexpr const char* kDisplayObjectName = "display";
+
+// The key value of the key at `index` in keypad order, as the calculator takes it.
+std::string_view keypad_value(std::size_t index);
 
 enum class Direction { up, down, left, right };
 

@@ -26,8 +26,10 @@
 #include "gui/diagnostic_output.h"
 #include "gui/display_accessible.h"
 #include "gui/help.h"
+#include "gui/key_accessible.h"
 #include "gui/keypad.h"
 #include "gui/panel_style.h"
+#include "gui/paste_queue.h"
 #include "gui/png_icon.h"
 #include "gui/text.h"
 #include "gui/weighted_grid.h"
@@ -75,6 +77,15 @@ bool CalculatorWindow::event(QEvent* e) {
 
 void CalculatorWindow::attach(Calculator& calculator) {
     calculator_ = &calculator;
+    // On X11 the owner of the clipboard is another program, which may never answer: the text
+    // is read on a thread and a connection of its own, with a deadline and a size bound.
+    PasteQueue::Reader reader;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        reader = [display = x11_display_name(x11->display())](std::stop_token stop) {
+            return read_clipboard_text(display, SelectionLimits{}, stop);
+        };
+    }
+    paste_ = std::make_unique<PasteQueue>(std::move(reader), [this](std::string_view key) { calculator_->click(key); });
     _bind_keys();
 }
 
@@ -113,13 +124,13 @@ void CalculatorWindow::_create_button() {
 }
 
 void CalculatorWindow::_bind_keys() {
-    for (QPushButton* key : keys_) {
-        const std::string value = key->text().toStdString();
-        QObject::connect(key, &QPushButton::clicked, this, [this, value] {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const std::string_view value = keypad_value(i);
+        QObject::connect(keys_[i], &QPushButton::clicked, this, [this, value] {
             if (QApplication::activeModalWidget() == nullptr) type_key(value);
         });
     }
-    auto* bindings = new Bindings(*this, *calculator_);  // owned by the window
+    auto* bindings = new Bindings(*this);  // owned by the window
     setFocusPolicy(Qt::ClickFocus);
     // The window keeps the focus at start: left to Qt, activation would focus the first key.
     setFocus();
@@ -147,42 +158,18 @@ void CalculatorWindow::copy_display() {
     QGuiApplication::clipboard()->setText(to_qstring(calculator_->text_to_copy()));
 }
 
-void CalculatorWindow::type_key(std::string_view value) {
-    if (paste_pending_) {
-        queued_keys_.emplace_back(value);  // after the pasted keys, in the order typed
-        return;
-    }
-    calculator_->click(value);
-}
+void CalculatorWindow::type_key(std::string_view value) { paste_->type(value); }
+
+bool CalculatorWindow::paste_pending() const { return paste_->pending(); }
 
 void CalculatorWindow::paste() {
-    if (paste_pending_) return;  // one read at a time
-    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
-                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                    : nullptr;
-    if (x11 == nullptr) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         // Elsewhere Qt's own read serves (in-process on the offscreen platform).
-        finish_paste(QGuiApplication::clipboard()->text().toStdString());
+        for (const std::string_view key : keys_for_paste(QGuiApplication::clipboard()->text().toStdString()))
+            paste_->type(key);
         return;
     }
-    // On X11 the owner of the clipboard is another program, which may never answer: the text
-    // is read on a thread and a connection of its own, with a deadline, and typed when it comes.
-    paste_pending_ = true;
-    paste_reader_ = std::jthread([this, display = x11_display_name(x11->display())](std::stop_token stop) {
-        std::optional<std::string> text = read_clipboard_text(display, SelectionLimits{}, stop);
-        QMetaObject::invokeMethod(
-            this, [this, text = std::move(text)] { finish_paste(text); }, Qt::QueuedConnection);
-    });
-}
-
-void CalculatorWindow::finish_paste(const std::optional<std::string>& text) {
-    paste_pending_ = false;
-    if (text) {
-        for (const std::string_view key : keys_for_paste(*text)) calculator_->click(key);
-    }
-    std::vector<std::string> queued;
-    queued.swap(queued_keys_);
-    for (const std::string& key : queued) type_key(key);
+    paste_->paste();
 }
 
 void CalculatorWindow::show_display_menu(QPoint at) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/calculator.h"
@@ -25,6 +24,7 @@ namespace calc {
 
 class Announcer;
 class EndWithWindow;
+class PasteQueue;
 
 class CalculatorWindow final : public QWidget, public DisplayPort {
 public:
@@ -52,9 +52,10 @@ public:
     // The whole display text, before shortening, to the clipboard.
     void copy_display();
     // Types the clipboard's text when it is a whole calculation of key characters. On X11 the
-    // text is read off the window's thread, within 2 s; keys typed meanwhile come after it.
+    // text is read off the window's thread, within 2 s; keys typed meanwhile come after it,
+    // and nothing acts while the help box is open (see paste_queue.h).
     void paste();
-    bool paste_pending() const { return paste_pending_; }
+    bool paste_pending() const;
     // A key value typed or pressed: to the calculator, or queued while a paste is pending.
     void type_key(std::string_view value);
     // The display's menu: "Copy" and "Paste", at `at` or, from the keyboard, on the display.
@@ -80,7 +81,6 @@ private:
     void _bind_keys();
     void _show_help_message();
     void _perform_display_update();
-    void finish_paste(const std::optional<std::string>& text);
 
     Calculator* calculator_ = nullptr;
     QLineEdit* display_ = nullptr;
@@ -92,9 +92,7 @@ private:
     std::unique_ptr<EndWithWindow> end_with_window_;
     bool icon_requested_ = false;
     bool help_open_ = false;
-    bool paste_pending_ = false;
-    std::vector<std::string> queued_keys_;
-    std::jthread paste_reader_;  // last member: joined before anything it refers to goes
+    std::unique_ptr<PasteQueue> paste_;  // last: its reading thread ends before anything it refers to goes
 };
 
 // The window and the calculator in it. The window goes first when the parts are destroyed.

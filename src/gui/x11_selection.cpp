@@ -28,18 +28,16 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-// Waits for the SelectionNotify of `requestor` until `until`; false on timeout, stop or a
-// broken connection.
-bool wait_for_notify(xcb_connection_t* c, xcb_window_t requestor, Clock::time_point until, std::stop_token& stop,
-                     xcb_atom_t& property) {
+// Waits until `until` for the first event that `take` accepts (it may keep what it needs);
+// false on timeout, stop or a broken connection.
+template <typename Take>
+bool wait_for(xcb_connection_t* c, Clock::time_point until, std::stop_token& stop, Take take) {
     const int fd = xcb_get_file_descriptor(c);
     while (!stop.stop_requested()) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            const bool notify = (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY &&
-                                reinterpret_cast<xcb_selection_notify_event_t*>(event)->requestor == requestor;
-            if (notify) property = reinterpret_cast<xcb_selection_notify_event_t*>(event)->property;
+            const bool taken = take(event);
             std::free(event);
-            if (notify) return true;
+            if (taken) return true;
         }
         if (xcb_connection_has_error(c) != 0) return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
@@ -66,18 +64,40 @@ std::optional<std::string> read_clipboard_text(const std::string& display_name, 
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (screen == nullptr) return std::nullopt;
     const xcb_window_t requestor = xcb_generate_id(c);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     const xcb_atom_t clipboard = atom(c, "CLIPBOARD");
     const xcb_atom_t into = atom(c, "CALCULATOR_PASTE");
     const xcb_atom_t incr = atom(c, "INCR");
+    // The request carries a time of the server's, taken from a change to the requestor's
+    // property, and only an answer with that time is taken: a late answer to an earlier,
+    // abandoned request may come to a window of the same id on the next connection.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, requestor, into, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(c);
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    const bool timed = wait_for(c, until, stop, [&](const xcb_generic_event_t* event) {
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (changed->window != requestor) return false;
+        time = changed->time;
+        return true;
+    });
+    if (!timed) return std::nullopt;
     // The text is asked for directly, never the list of formats: an owner's list can be huge
     // or name atoms that do not exist.
     for (const xcb_atom_t target : {atom(c, "UTF8_STRING"), static_cast<xcb_atom_t>(XCB_ATOM_STRING)}) {
-        xcb_convert_selection(c, requestor, clipboard, target, into, XCB_CURRENT_TIME);
+        xcb_convert_selection(c, requestor, clipboard, target, into, time);
         xcb_flush(c);
         xcb_atom_t property = XCB_ATOM_NONE;
-        if (!wait_for_notify(c, requestor, until, stop, property)) return std::nullopt;
+        const bool answered = wait_for(c, until, stop, [&](const xcb_generic_event_t* event) {
+            if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY) return false;
+            const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+            if (notify->requestor != requestor || notify->time != time || notify->target != target) return false;
+            property = notify->property;
+            return true;
+        });
+        if (!answered) return std::nullopt;
         if (property == XCB_ATOM_NONE) continue;  // not in this format
         const std::uint32_t words = static_cast<std::uint32_t>((limits.max_bytes + 3) / 4);
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(

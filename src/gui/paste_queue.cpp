@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/paste_queue.h"
+
+#include <QApplication>
+
+#include "engine/paste.h"
+
+namespace calc {
+
+namespace {
+constexpr int kModalRetryMs = 50;
+}
+
+PasteQueue::PasteQueue(Reader reader, Sink sink) : reader_(std::move(reader)), sink_(std::move(sink)) {
+    retry_.setSingleShot(true);
+    QObject::connect(&retry_, &QTimer::timeout, this, [this] { drain(); });
+}
+
+PasteQueue::~PasteQueue() = default;
+
+void PasteQueue::paste() {
+    if (pending()) {
+        queue_.push_back({true, {}});
+        return;
+    }
+    read();
+}
+
+void PasteQueue::type(std::string_view key) {
+    if (pending()) {
+        queue_.push_back({false, std::string(key)});
+        return;
+    }
+    sink_(key);
+}
+
+void PasteQueue::read() {
+    reading_ = true;
+    // The previous thread, if any, has posted its text and is ending: joined here.
+    thread_ = std::jthread([this](std::stop_token stop) {
+        std::optional<std::string> text = reader_(stop);
+        QMetaObject::invokeMethod(
+            this, [this, text = std::move(text)] { arrive(text); }, Qt::QueuedConnection);
+    });
+}
+
+void PasteQueue::arrive(std::optional<std::string> text) {
+    reading_ = false;
+    arrived_ = std::move(text);
+    drain();
+}
+
+void PasteQueue::drain() {
+    if (QApplication::activeModalWidget() != nullptr) {
+        retry_.start(kModalRetryMs);
+        return;
+    }
+    if (arrived_) {
+        const std::optional<std::string> text = std::move(*arrived_);
+        arrived_.reset();
+        if (text) {
+            for (const std::string_view key : keys_for_paste(*text)) sink_(key);
+        }
+    }
+    while (!queue_.empty() && !reading_) {
+        Entry next = std::move(queue_.front());
+        queue_.pop_front();
+        if (next.paste) {
+            read();  // the keys queued after it wait for its text
+        } else {
+            sink_(next.key);
+        }
+    }
+}
+
+}  // namespace calc
