@@ -7,6 +7,7 @@
 #include "app/standard_streams.h"
 #include "app/startup.h"
 #include "evaluation/evaluation.h"
+#include "gui/atspi_guard.h"
 #include "gui/window.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     startup.release();
     QGuiApplication::setDesktopFileName(QStringLiteral("net.pairwisecalc.Calculator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION));
+    calc::AtSpiGuard atspi_guard;  // bounds what other programs can ask of the accessibility bridge
 
     calc::Calculator* calculator = nullptr;
     calc::CalculatorParts parts = calc::create_calculator(

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/display_accessible.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace calc {
 
@@ -40,10 +43,32 @@ QString DisplayAccessible::text(int startOffset, int endOffset) const {
 
 int DisplayAccessible::characterCount() const { return static_cast<int>(shown().size()); }
 
-// Screen readers read the text, not its geometry.
-QRect DisplayAccessible::characterRect(int) const { return QRect(); }
+// Where the character at `offset` is drawn, on the screen; empty for an offset outside the
+// text. The text is right-aligned in the field's contents, as QLineEdit draws it.
+QRect DisplayAccessible::characterRect(int offset) const {
+    const QString s = shown();
+    if (offset < 0 || offset >= s.size()) return QRect();
+    const auto* display = static_cast<const QLineEdit*>(object());
+    QStyleOptionFrame frame;
+    frame.initFrom(display);
+    frame.rect = display->contentsRect();
+    frame.lineWidth = display->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, display);
+    const QRect area = display->style()->subElementRect(QStyle::SE_LineEditContents, &frame, display);
+    constexpr int kLineEditMargin = 2;  // QLineEdit's own space at each end of its text
+    const QFontMetrics metrics = display->fontMetrics();
+    const int left = area.right() - kLineEditMargin + 1 - metrics.horizontalAdvance(s);
+    const int x = left + metrics.horizontalAdvance(s.left(offset));
+    const int y = area.top() + (area.height() - metrics.height()) / 2;
+    const QRect in_field(x, y, metrics.horizontalAdvance(s.mid(offset, 1)), metrics.height());
+    return QRect(display->mapToGlobal(in_field.topLeft()), in_field.size());
+}
 
-int DisplayAccessible::offsetAtPoint(const QPoint&) const { return -1; }
+int DisplayAccessible::offsetAtPoint(const QPoint& point) const {
+    const int count = characterCount();
+    for (int i = 0; i < count; ++i)
+        if (characterRect(i).contains(point)) return i;
+    return -1;
+}
 
 QString DisplayAccessible::attributes(int, int* startOffset, int* endOffset) const {
     *startOffset = 0;
