@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Holds back Qt's messages while the application object is made, so that a missing display
 // or platform plugin ends the program with one clear line that names it, and exit status 1,
-// instead of an abort.
+// instead of the abort and the several lines of Qt 6.4 (as of later Qt 6 releases).
 #pragma once
 
 namespace calc {

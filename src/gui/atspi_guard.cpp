@@ -87,6 +87,16 @@ QRect range_extents(QAccessibleInterface* object, int start, int end, unsigned c
     return joined;
 }
 
+// The caller's rectangle, its corners clamped to where screens can be, so that no coordinate
+// overflows however absurd the numbers.
+QRect sane_rect(int x, int y, int width, int height) {
+    static constexpr qint64 kLimit = 1 << 24;
+    const auto clamp = [](qint64 v) { return static_cast<int>(std::clamp<qint64>(v, -kLimit, kLimit)); };
+    const qint64 right = qint64{x} + std::max(0, width) - 1;
+    const qint64 bottom = qint64{y} + std::max(0, height) - 1;
+    return QRect(QPoint(clamp(x), clamp(y)), QPoint(clamp(right), clamp(bottom)));
+}
+
 // The text whose characters lie in the box, as one range; none when no character does.
 QList<TextRange> bounded_ranges(QAccessibleInterface* object, const QRect& box, unsigned coord_type) {
     QAccessibleTextInterface* text = object->textInterface();
@@ -201,8 +211,7 @@ bool AtSpiGuard::handleMessage(const QDBusMessage& message, const QDBusConnectio
             }
             if (message.member() == QLatin1String("GetBoundedRanges") &&
                 message.signature() == QLatin1String("iiiiuuu")) {
-                const QRect box(args[0].toInt(), args[1].toInt(), std::max(0, args[2].toInt()),
-                                std::max(0, args[3].toInt()));
+                const QRect box = sane_rect(args[0].toInt(), args[1].toInt(), args[2].toInt(), args[3].toInt());
                 connection.send(
                     message.createReply(QVariant::fromValue(bounded_ranges(object, box, args[4].toUInt()))));
                 return true;

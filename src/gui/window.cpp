@@ -237,8 +237,8 @@ void CalculatorWindow::write_diagnostic(std::string_view line) {
 
 namespace {
 
-// A screen reader sees the main window as a frame named "Calculator" (Qt would make a plain
-// top-level widget a filler), its keys as keys that press at once, and its display as
+// A screen reader sees the main window as a frame named "Calculator" (Qt 6.4 would make a
+// plain top-level widget a filler), its keys as keys that press at once, and its display as
 // read-only static text. Qt asks already while a control is made, before the window holds
 // it: the controls are known by the object names given first (see keypad.h).
 QAccessibleInterface* window_accessible(const QString& class_name, QObject* object) {

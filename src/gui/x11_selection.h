@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the X11 CLIPBOARD as text on a connection of its own, off the window's thread, within
 // a deadline and a size bound, so that no clipboard owner (one that never answers, answers
-// late, stalls a transfer or offers a flood of formats) can freeze the window.
+// late, stalls a transfer or offers a flood of formats) can freeze the window. It stands in
+// for QClipboard's read, which in Qt 6.4 (as since) waits on the window's thread, with no
+// bound on size, and can go when Qt reads the clipboard asynchronously.
 #pragma once
 
 #include <chrono>
