@@ -8,6 +8,17 @@
 
 namespace calc {
 
+QRect display_text_area(const QLineEdit& display) {
+    QStyleOptionFrame frame;
+    frame.initFrom(&display);
+    frame.rect = display.contentsRect();
+    frame.lineWidth = display.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &display);
+    constexpr int kLineEditMargin = 2;  // QLineEdit's own space at each end of its text
+    return display.style()
+        ->subElementRect(QStyle::SE_LineEditContents, &frame, &display)
+        .adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+}
+
 DisplayAccessible::DisplayAccessible(QLineEdit* display) : QAccessibleWidget(display, QAccessible::StaticText) {}
 
 QString DisplayAccessible::shown() const { return static_cast<const QLineEdit*>(object())->text(); }
@@ -49,14 +60,9 @@ QRect DisplayAccessible::characterRect(int offset) const {
     const QString s = shown();
     if (offset < 0 || offset >= s.size()) return QRect();
     const auto* display = static_cast<const QLineEdit*>(object());
-    QStyleOptionFrame frame;
-    frame.initFrom(display);
-    frame.rect = display->contentsRect();
-    frame.lineWidth = display->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, display);
-    const QRect area = display->style()->subElementRect(QStyle::SE_LineEditContents, &frame, display);
-    constexpr int kLineEditMargin = 2;  // QLineEdit's own space at each end of its text
+    const QRect area = display_text_area(*display);
     const QFontMetrics metrics = display->fontMetrics();
-    const int left = area.right() - kLineEditMargin + 1 - metrics.horizontalAdvance(s);
+    const int left = area.right() + 1 - metrics.horizontalAdvance(s);
     const int x = left + metrics.horizontalAdvance(s.left(offset));
     const int y = area.top() + (area.height() - metrics.height()) / 2;
     const QRect in_field(x, y, metrics.horizontalAdvance(s.mid(offset, 1)), metrics.height());

@@ -11,6 +11,10 @@ class QLineEdit;
 
 namespace calc {
 
+// Where the display's text may be drawn: its contents without QLineEdit's own margin at each
+// end. A right-aligned text ends at the rectangle's right edge.
+QRect display_text_area(const QLineEdit& display);
+
 class DisplayAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit DisplayAccessible(QLineEdit* display);

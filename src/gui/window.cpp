@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <algorithm>
@@ -219,13 +218,7 @@ void CalculatorWindow::write_display(std::string_view text, std::string_view who
 }
 
 bool CalculatorWindow::text_fits(std::string_view text) const {
-    QStyleOptionFrame frame;
-    frame.initFrom(display_);
-    frame.rect = display_->contentsRect();
-    frame.lineWidth = display_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, display_);
-    const QRect area = display_->style()->subElementRect(QStyle::SE_LineEditContents, &frame, display_);
-    constexpr int kLineEditMargin = 2;  // QLineEdit's own space at each end of its text
-    const int right = area.right() - kLineEditMargin;
+    const int right = display_text_area(*display_).right();
     const int help_right = help_button_->geometry().right() - display_->x();
     return right - display_->fontMetrics().horizontalAdvance(to_qstring(text)) > help_right;
 }
