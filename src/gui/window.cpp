@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -143,8 +144,17 @@ void CalculatorWindow::_show_help_message() {
     // One help box at a time, however "?" is pressed while one is open.
     if (help_open_) return;
     help_open_ = true;
+    QPointer<QWidget> focused = QApplication::focusWidget();
     show_help_message(*this);
     help_open_ = false;
+    // The window is active again, and the key that had the focus has it again (or the window),
+    // whether or not a window manager gives the focus back.
+    activateWindow();
+    if (focused != nullptr && focused->window() == this) {
+        focused->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CalculatorWindow::place_help_button() {

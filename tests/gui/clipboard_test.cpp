@@ -75,9 +75,12 @@ TEST(Clipboard, CopyTakesTheWholeDisplayTextAndPasteTypesWholeCalculations) {
 // `item` from it.
 void choose_from_display_menu(Session& s, const char* item, const std::function<void()>& open = {}) {
     bool chosen = false;
-    QTimer::singleShot(0, [&] {
+    // Acts once the menu is open: `open` may run the event loop before it opens the menu.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr) return;
+        watch.stop();
         QStringList items;
         for (QAction* a : menu->actions()) items << a->text() + " " + a->shortcut().toString();
         EXPECT_EQ(items, QStringList({"Copy Ctrl+C", "Paste Ctrl+V"})) << "its items name their shortcuts";
@@ -90,6 +93,7 @@ void choose_from_display_menu(Session& s, const char* item, const std::function<
             }
         menu->close();
     });
+    watch.start(5);
     if (open) {
         open();
     } else {

@@ -62,6 +62,9 @@ QPushButton* Session::key(std::string_view label) {
 }
 
 bool Session::press(std::string_view line) {
+    // Between two keys of a person the event loop runs: what the last key posted (a window
+    // activated again, a focus moved) has happened before the next.
+    QCoreApplication::processEvents();
     if (line.starts_with("click:")) {
         parts_.calculator->click(line.substr(6));
         return true;
