@@ -55,6 +55,9 @@ public:
     QAccessibleInterface* child(int index) const override { return index == 0 ? notification_ : nullptr; }
     int childCount() const override { return 1; }
     int indexOfChild(const QAccessibleInterface* child) const override { return child == notification_ ? 0 : -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QStringLiteral("Result") : QString();
+    }
 
 private:
     QAccessibleInterface* notification_;
@@ -96,10 +99,10 @@ QAccessibleInterface* Announcer::status_bar() {
     return QAccessible::accessibleInterface(status_bar_);
 }
 
-void Announcer::announce(std::string_view text) {
+void Announcer::announce(std::string_view text, bool again) {
     if (!QAccessible::isActive()) return;
     const QString now = to_qstring(text);
-    if (now == last_) return;
+    if (now == last_ && !again) return;
     last_ = now;
     status_bar();
     QAccessibleEvent shown(QAccessible::accessibleInterface(notification_), QAccessible::ObjectShow);

@@ -2,8 +2,9 @@
 // Tells a screen reader each new display text, once, whichever widget has the keyboard
 // focus. A screen reader presents a text change only of the object it follows, but it speaks
 // a notification whenever one is shown; so the window holds, for assistive technology only,
-// a status bar with one notification whose name is the display text, and shows it again at
-// each new text. Inside a status bar it is spoken as its text alone, without "notification".
+// a status bar named "Result" with one notification whose name is the display text, and shows
+// it again at each new text, and at each key that leaves the text as it was, so that every key
+// gets an answer. Inside a status bar it is spoken as its text alone, without "notification".
 // Nothing of this is drawn. It stands in for Qt 6.8's announcement event
 // (QAccessibleAnnouncementEvent), which Debian 12's Qt 6.4 lacks; with it, this class shrinks
 // to one event per new text.
@@ -25,8 +26,9 @@ public:
     Announcer(const Announcer&) = delete;
     Announcer& operator=(const Announcer&) = delete;
 
-    // Announces `text` unless it is the text announced last; nothing without a screen reader.
-    void announce(std::string_view text);
+    // Announces `text` unless it is the text announced last and not to be said `again`;
+    // nothing without a screen reader.
+    void announce(std::string_view text, bool again = false);
     // The status bar, the window's last accessible child; made on first use.
     QAccessibleInterface* status_bar();
     QWidget& window() const { return window_; }

@@ -2,6 +2,7 @@
 #include "gui/paste_queue.h"
 
 #include <QApplication>
+#include <vector>
 
 #include "engine/paste.h"
 
@@ -11,7 +12,8 @@ namespace {
 constexpr int kModalRetryMs = 50;
 }
 
-PasteQueue::PasteQueue(Reader reader, Sink sink) : reader_(std::move(reader)), sink_(std::move(sink)) {
+PasteQueue::PasteQueue(Reader reader, Sink sink, std::function<void()> typed_nothing)
+    : reader_(std::move(reader)), sink_(std::move(sink)), typed_nothing_(std::move(typed_nothing)) {
     retry_.setSingleShot(true);
     QObject::connect(&retry_, &QTimer::timeout, this, [this] { drain(); });
 }
@@ -58,9 +60,9 @@ void PasteQueue::drain() {
     if (arrived_) {
         const std::optional<std::string> text = std::move(*arrived_);
         arrived_.reset();
-        if (text) {
-            for (const std::string_view key : keys_for_paste(*text)) sink_(key);
-        }
+        const auto keys = text ? keys_for_paste(*text) : std::vector<std::string_view>{};
+        for (const std::string_view key : keys) sink_(key);
+        if (keys.empty() && typed_nothing_) typed_nothing_();
     }
     while (!queue_.empty() && !reading_) {
         Entry next = std::move(queue_.front());

@@ -25,7 +25,8 @@ public:
     // Takes one key value, on the window's thread.
     using Sink = std::function<void(std::string_view key)>;
 
-    PasteQueue(Reader reader, Sink sink);
+    // `typed_nothing` runs when a paste's text types no key (no text, or not a calculation).
+    PasteQueue(Reader reader, Sink sink, std::function<void()> typed_nothing);
     ~PasteQueue() override;  // stops a pending read and waits for its thread
     PasteQueue(const PasteQueue&) = delete;
     PasteQueue& operator=(const PasteQueue&) = delete;
@@ -48,6 +49,7 @@ private:
 
     Reader reader_;
     Sink sink_;
+    std::function<void()> typed_nothing_;
     bool reading_ = false;
     std::optional<std::optional<std::string>> arrived_;  // a read's text, not yet typed
     std::deque<Entry> queue_;

@@ -85,7 +85,8 @@ void CalculatorWindow::attach(Calculator& calculator) {
             return read_clipboard_text(display, SelectionLimits{}, stop);
         };
     }
-    paste_ = std::make_unique<PasteQueue>(std::move(reader), [this](std::string_view key) { calculator_->click(key); });
+    paste_ = std::make_unique<PasteQueue>(
+        std::move(reader), [this](std::string_view key) { _click(key); }, [this] { _answer_unchanged(); });
     _bind_keys();
 }
 
@@ -169,19 +170,38 @@ void CalculatorWindow::copy_display() {
 
 void CalculatorWindow::type_key(std::string_view value) { paste_->type(value); }
 
+void CalculatorWindow::_click(std::string_view key) {
+    answer_due_ = true;  // the refresh this key asks for says its text, changed or not
+    calculator_->click(key);
+    // Nothing written and nothing to write: the key left the text as it was.
+    if (answer_due_ && !calculator_->_update_job) _answer_unchanged();
+}
+
+void CalculatorWindow::_answer_unchanged() {
+    answer_due_ = false;
+    announcer_->announce(calculator_->text_to_copy(), true);  // the whole text shown
+}
+
 bool CalculatorWindow::paste_pending() const { return paste_->pending(); }
 
 void CalculatorWindow::paste() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         // Elsewhere Qt's own read serves (in-process on the offscreen platform).
-        for (const std::string_view key : keys_for_paste(QGuiApplication::clipboard()->text().toStdString()))
-            paste_->type(key);
+        const auto keys = keys_for_paste(QGuiApplication::clipboard()->text().toStdString());
+        for (const std::string_view key : keys) paste_->type(key);
+        if (keys.empty()) _answer_unchanged();
         return;
     }
     paste_->paste();
 }
 
-void CalculatorWindow::show_display_menu(QPoint at) {
+void CalculatorWindow::show_display_menu(QPoint at) { _show_display_menu(at, false); }
+
+void CalculatorWindow::show_display_menu() {
+    _show_display_menu(display_->mapToGlobal(display_->rect().center()), true);
+}
+
+void CalculatorWindow::_show_display_menu(QPoint at, bool from_keyboard) {
     QMenu menu(this);
     // The shortcuts are named in the menu; the bindings, not the actions, carry them out.
     QAction* copy = menu.addAction(QStringLiteral("Copy"), this, [this] { copy_display(); });
@@ -189,10 +209,12 @@ void CalculatorWindow::show_display_menu(QPoint at) {
     QAction* paste_action = menu.addAction(QStringLiteral("Paste"), this, [this] { paste(); });
     paste_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* action : menu.actions()) action->setShortcutVisibleInContextMenu(true);
+    // Opened from the keyboard, its first item is selected, as keyboard-opened menus are on
+    // the desktop, so that a screen reader says it at once: selected once the menu is shown,
+    // so that the item's focus event comes from a menu that a screen reader can see.
+    if (from_keyboard) QTimer::singleShot(0, &menu, [&menu, copy] { menu.setActiveAction(copy); });
     menu.exec(at);
 }
-
-void CalculatorWindow::show_display_menu() { show_display_menu(display_->mapToGlobal(display_->rect().center())); }
 
 void CalculatorWindow::move_key_focus(Direction direction) {
     const auto focused = std::find(keys_.begin(), keys_.end(), QApplication::focusWidget());
@@ -224,7 +246,8 @@ void CalculatorWindow::_perform_display_update() { calculator_->_perform_display
 
 void CalculatorWindow::write_display(std::string_view text, std::string_view whole) {
     display_->setText(to_qstring(text));
-    announcer_->announce(whole);
+    announcer_->announce(whole, answer_due_);
+    answer_due_ = false;
 }
 
 bool CalculatorWindow::text_fits(std::string_view text) const {

@@ -80,7 +80,12 @@ private:
     void _create_button();
     void _bind_keys();
     void _show_help_message();
+    void _show_display_menu(QPoint at, bool from_keyboard);
     void _perform_display_update();
+    // A key to the calculator; a key that asks for no refresh is answered with the text as it is.
+    void _click(std::string_view key);
+    // Says the display's text again: a key or a paste left it as it was.
+    void _answer_unchanged();
 
     Calculator* calculator_ = nullptr;
     QLineEdit* display_ = nullptr;
@@ -92,6 +97,7 @@ private:
     std::unique_ptr<EndWithWindow> end_with_window_;
     bool icon_requested_ = false;
     bool help_open_ = false;
+    bool answer_due_ = false;            // a key's refresh is to be announced even if the text is the same
     std::unique_ptr<PasteQueue> paste_;  // last: its reading thread ends before anything it refers to goes
 };
 

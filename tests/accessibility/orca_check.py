@@ -49,9 +49,12 @@ def wait_for(predicate, seconds=20):
 
 
 def keys(*names, window="Calculator"):
+    # The window is focused first and the key then goes to the focus, as a keyboard's does (a
+    # key sent to the window found would have its release sent elsewhere once a key closes it).
     for name in names:
-        subprocess.run(["xdotool", "search", "--name", f"^{window}$", "windowfocus", "--sync", "key", name],
-                       check=False, timeout=30)
+        subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{window}$", "windowfocus", "--sync"],
+                       check=False, timeout=30, stdout=subprocess.DEVNULL)
+        subprocess.run(["xdotool", "key", name], check=False, timeout=30)
         time.sleep(0.4)
 
 
@@ -93,6 +96,16 @@ step("Tab, Space, * 2 Return", lambda: keys("Tab", "space", "asterisk", "2", "Re
      ["seven push button", "7", "7×", "7×2", "14"])
 step("Escape, 1 / 0 Return", lambda: keys("Escape", "1", "slash", "0", "Return"),
      ["0", "1", "1÷", "1÷0", "Error- divide by zero"])
+# Every key gets an answer: one that leaves the text as it was says it again.
+step("Escape, 4, Return, Return", lambda: keys("Escape", "4", "Return", "Return"), ["0", "4", "4", "4"])
+# A menu opened from the keyboard says its first item at once.
+before = len(spoken_lines())
+keys("shift+F10")
+check("Shift+F10: the menu's first item is spoken",
+      wait_for(lambda: any("Copy" in l for l in spoken_lines()[before:] if not is_echo(l)), 5),
+      f"heard {spoken_lines()[before:]}")
+keys("Escape")
+time.sleep(1)
 click_display()
 time.sleep(1)
 # Orca may skip the name of a key that the focus leaves before Orca gets to it.
@@ -111,8 +124,13 @@ keys("space")
 # The help text is spoken as one utterance of several lines.
 check("25 Tabs and Space: the help text is spoken",
       wait_for(lambda: "SPEECH OUTPUT: 'Basic Calculations\n" in debug_text()[before:]))
+before = len(spoken_lines())
 keys("Escape", window="Help")
-time.sleep(1)
+time.sleep(1.5)
+after_box = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
+check("Escape closed the help box: Orca says where the user is",
+      any(l in ("Calculator frame", "help push button") or l.startswith("Calculator") for l in after_box),
+      f"heard {after_box}")
 before = len(spoken_lines())
 keys("7")
 check("Escape closed the help box: 7 is typed and spoken",

@@ -8,7 +8,7 @@ set -u
 calc=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${CALC_KEEP_ORCA_DEBUG:-}" ] && cp "$work/orca.debug" "$CALC_KEEP_ORCA_DEBUG"; rm -rf "$work"' EXIT
 # Orca keeps its settings in the home folder; a fresh one gives its defaults.
 export HOME=$work XDG_RUNTIME_DIR=$work/run
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME

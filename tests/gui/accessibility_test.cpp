@@ -7,6 +7,7 @@
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,18 +109,39 @@ TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
         ScreenReader reader(heard);
         s.type("1 2 × 3 +");
         EXPECT_EQ(accessible(display, QAccessible::Value), "36+");
-        s.type("4 = =");  // the second "=" shows the same text: nothing new is said
+        s.type("4 = =");  // each "=" is answered, the second with the same text
         s.type("÷ 0 =");
         EXPECT_EQ(accessible(display, QAccessible::Value), "...- divide by zero.");
         s.type("CE 171 x!");
     }
     const std::vector<std::string> expected = {
-        "1", "12", "12×", "12×3", "36+",       "36+4", "40", "40÷", "40÷0", "Error- divide by zero.",
+        "1", "12", "12×", "12×3", "36+",       "36+4", "40", "40", "40÷", "40÷0", "Error- divide by zero.",
         "0", "1",  "17",  "171",  "Error: UI",
     };
     EXPECT_EQ(heard, expected);
     s.type("7");
     EXPECT_EQ(heard, expected) << "nothing is announced without a screen reader";
+}
+
+TEST(Accessibility, AKeyThatChangesNothingIsAnsweredWithTheTextAsItIs) {
+    Session s;
+    std::vector<std::string> heard;
+    {
+        ScreenReader reader(heard);
+        s.type("0");    // a digit that leaves the same text
+        s.type("5 =");  // "=" with nothing pending
+        QGuiApplication::clipboard()->setText(QStringLiteral("not a calculation"));
+        s.press("<Control-v>");     // a paste that types nothing
+        s.root().resize(500, 600);  // a refresh that no key caused says nothing
+        s.shown();
+        s.type("CE - 8 x\u207F . 5 =");  // a complex result
+        s.type("+");                     // an operator on it is ignored
+    }
+    ASSERT_GE(heard.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 6),
+              (std::vector<std::string>{"0", "5", "5", "5", "0", "-"}));
+    EXPECT_EQ(heard[heard.size() - 1], heard[heard.size() - 2]) << "the ignored operator repeats the complex result";
+    EXPECT_EQ(heard.back().front(), '(') << heard.back();
 }
 
 TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn) {

@@ -134,6 +134,29 @@ TEST(Clipboard, TheMenuKeyAndShiftF10OpenTheDisplaysMenu) {
     EXPECT_EQ(s.type("<F10> <Control-F10>"), "42 | 42") << "F10 alone or with Ctrl does nothing";
 }
 
+TEST(Clipboard, AMenuOpenedFromTheKeyboardHasItsFirstItemSelected) {
+    for (const char* how : {"<Menu>", "<Shift-F10>", "pointer"}) {
+        Session s;
+        QString active = "(the menu never opened)";
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible()) return;
+            QTest::qWait(50);  // whatever the menu does once shown
+            active = menu->activeAction() != nullptr ? menu->activeAction()->text() : QString("(none)");
+            watch.stop();
+            menu->close();
+        });
+        watch.start(5);
+        if (std::string_view(how) == "pointer") {
+            QTest::mouseClick(s.root().display(), Qt::RightButton);
+        } else {
+            s.press(how);
+        }
+        EXPECT_EQ(active, std::string_view(how) == "pointer" ? "(none)" : "Copy") << how;
+    }
+}
+
 TEST(Clipboard, TheDisplaysTextIsNeverSelected) {
     Session s;
     s.type("1 2 3 4 5");

@@ -8,10 +8,14 @@ wait_window() {
 }
 
 # Gives the shown window titled $1 the keyboard focus and presses the keysyms $2... through XTest.
+# The keys go to whatever has the focus, as a keyboard's do: a key sent to the window found by
+# the search would have its release sent by XSendEvent once that window is gone (a key that
+# closes a box), and the X server would repeat the key, held, until the next one.
 press() {
   local title=$1
   shift
-  timeout 30 xdotool search --onlyvisible --name "^$title\$" windowfocus --sync key --delay 1 "$@"
+  timeout 30 xdotool search --onlyvisible --name "^$title\$" windowfocus --sync >/dev/null &&
+    timeout 30 xdotool key --delay 1 "$@"
 }
 
 # The text that the CLIPBOARD holds, after a pause for the program to handle the keys pressed
