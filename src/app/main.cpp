@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: make the calculator window, connect it to the evaluation side, run the event loop.
-#include <QApplication>
 #include <cstdio>
 
 #include "app/scale_factor.h"
 #include "app/standard_streams.h"
 #include "app/startup.h"
 #include "evaluation/evaluation.h"
+#include "gui/application.h"
 #include "gui/atspi_guard.h"
 #include "gui/window.h"
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     calc::guard_standard_streams();  // before anything opens a file or socket
     if (const auto line = calc::drop_unusable_scale_factor()) std::fputs(line->c_str(), stderr);
     calc::StartupMessages startup(argc, argv);  // one clear line instead of an abort when no display opens
-    QApplication app(argc, argv);
+    calc::Application app(argc, argv);
     startup.release();
     QGuiApplication::setDesktopFileName(QStringLiteral("net.pairwisecalc.Calculator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION));

@@ -19,9 +19,28 @@ QRect display_text_area(const QLineEdit& display) {
         .adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
 }
 
-DisplayAccessible::DisplayAccessible(QLineEdit* display) : QAccessibleWidget(display, QAccessible::StaticText) {}
+DisplayAccessible::DisplayAccessible(QLineEdit* display, std::function<QString()> whole_text)
+    : QAccessibleWidget(display, QAccessible::StaticText), whole_text_(std::move(whole_text)) {}
 
-QString DisplayAccessible::shown() const { return static_cast<const QLineEdit*>(object())->text(); }
+QString DisplayAccessible::whole() const {
+    QString text = whole_text_ ? whole_text_() : QString();
+    return text.isEmpty() ? static_cast<const QLineEdit*>(object())->text() : text;
+}
+
+namespace {
+
+// Where the whole text's `offset` is in the shown text; -1 for a hidden character.
+int shown_offset(const QString& whole, const QString& shown, int offset) {
+    if (shown == whole) return offset;
+    // A shortened text is "..." and the whole text's end.
+    static const QString kMark = QStringLiteral("...");
+    const qsizetype tail = shown.size() - kMark.size();
+    if (!shown.startsWith(kMark) || tail <= 0 || !whole.endsWith(QStringView(shown).mid(kMark.size()))) return -1;
+    const qsizetype first = whole.size() - tail;
+    return offset < first ? -1 : static_cast<int>(kMark.size() + offset - first);
+}
+
+}  // namespace
 
 QAccessible::State DisplayAccessible::state() const {
     QAccessible::State s = QAccessibleWidget::state();
@@ -32,7 +51,7 @@ QAccessible::State DisplayAccessible::state() const {
 }
 
 QString DisplayAccessible::text(QAccessible::Text t) const {
-    if (t == QAccessible::Value) return shown();
+    if (t == QAccessible::Value) return whole();
     return QAccessibleWidget::text(t);
 }
 
@@ -47,19 +66,23 @@ void DisplayAccessible::selection(int, int* startOffset, int* endOffset) const {
 }
 
 QString DisplayAccessible::text(int startOffset, int endOffset) const {
-    const QString s = shown();
+    const QString s = whole();
     if (startOffset < 0 || endOffset < startOffset || startOffset > s.size()) return QString();
     return s.mid(startOffset, endOffset - startOffset);
 }
 
-int DisplayAccessible::characterCount() const { return static_cast<int>(shown().size()); }
+int DisplayAccessible::characterCount() const { return static_cast<int>(whole().size()); }
 
 // Where the character at `offset` is drawn, on the screen; empty for an offset outside the
-// text. The text is right-aligned in the field's contents, as QLineEdit draws it.
-QRect DisplayAccessible::characterRect(int offset) const {
-    const QString s = shown();
-    if (offset < 0 || offset >= s.size()) return QRect();
+// text or hidden behind "...". The text is right-aligned in the field's contents, as QLineEdit
+// draws it.
+QRect DisplayAccessible::characterRect(int whole_offset) const {
+    const QString all = whole();
+    if (whole_offset < 0 || whole_offset >= all.size()) return QRect();
     const auto* display = static_cast<const QLineEdit*>(object());
+    const QString s = display->text();
+    const int offset = shown_offset(all, s, whole_offset);
+    if (offset < 0 || offset >= s.size()) return QRect();
     const QRect area = display_text_area(*display);
     const QFontMetrics metrics = display->fontMetrics();
     const int left = area.right() + 1 - metrics.horizontalAdvance(s);

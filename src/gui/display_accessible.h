@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The display as assistive technology sees it: read-only static text named "Display" whose
-// text is the text shown. It has no editable-text interface, so another program cannot change
-// what is shown; and, as static text, its text changes are not read out on their own: the
-// window announces each new text once (see announcer.h).
+// text is the whole text, what Copy copies, even where the field shows only its end after
+// "..."; the characters shown have their places on the screen, the hidden ones none. It has
+// no editable-text interface, so another program cannot change what is shown; and, as static
+// text, its text changes are not read out on their own: the window announces each new text
+// once (see announcer.h).
 #pragma once
 
 #include <QAccessibleWidget>
+#include <functional>
 
 class QLineEdit;
 
@@ -17,7 +20,7 @@ QRect display_text_area(const QLineEdit& display);
 
 class DisplayAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit DisplayAccessible(QLineEdit* display);
+    DisplayAccessible(QLineEdit* display, std::function<QString()> whole_text);
 
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
@@ -39,7 +42,9 @@ public:
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
 private:
-    QString shown() const;
+    QString whole() const;
+
+    std::function<QString()> whole_text_;
 };
 
 }  // namespace calc

@@ -245,6 +245,7 @@ void CalculatorWindow::cancel_refresh_timer() {
 void CalculatorWindow::_perform_display_update() { calculator_->_perform_display_update(); }
 
 void CalculatorWindow::write_display(std::string_view text, std::string_view whole) {
+    display_whole_ = to_qstring(whole);
     display_->setText(to_qstring(text));
     announcer_->announce(whole, answer_due_);
     answer_due_ = false;
@@ -276,7 +277,9 @@ QAccessibleInterface* window_accessible(const QString& class_name, QObject* obje
     }
     if (class_name == QLatin1String("QLineEdit")) {
         if (!ours || name != QLatin1String(kDisplayObjectName)) return nullptr;
-        return new DisplayAccessible(static_cast<QLineEdit*>(object));
+        const auto* window = static_cast<const CalculatorWindow*>(object->parent());
+        return new DisplayAccessible(static_cast<QLineEdit*>(object),
+                                     [window] { return window->display_whole_text(); });
     }
     if (class_name != QLatin1String("QWidget")) return nullptr;
     auto* window = dynamic_cast<CalculatorWindow*>(object);

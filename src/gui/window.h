@@ -38,6 +38,8 @@ public:
     void attach(Calculator& calculator);
 
     QLineEdit* display() const { return display_; }
+    // The display's whole text, of which the field may show only the end after "...".
+    const QString& display_whole_text() const { return display_whole_; }
     QPushButton* help_button() const { return help_button_; }
     Announcer& announcer() const { return *announcer_; }
     // The keypad keys in the order they are made.
@@ -89,6 +91,7 @@ private:
 
     Calculator* calculator_ = nullptr;
     QLineEdit* display_ = nullptr;
+    QString display_whole_;
     QPushButton* help_button_ = nullptr;
     std::vector<QPushButton*> keys_;
     std::unique_ptr<QTimer> refresh_timer_;

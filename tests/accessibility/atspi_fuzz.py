@@ -211,7 +211,7 @@ for _ in range(steps):
         plan.append(("call",))
 if box_open:
     plan.append(("close",))
-harness = subprocess.run([replay], input="\n".join(acting) + "\n", capture_output=True, text=True, timeout=120,
+harness = subprocess.run([replay, "--whole"], input="\n".join(acting) + "\n", capture_output=True, text=True, timeout=120,
                          env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
 # A failed key's diagnostic line comes before its display line.
 expected_after = [line for line in harness.stdout.splitlines() if not line.startswith("Error during click handling")]

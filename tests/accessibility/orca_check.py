@@ -98,6 +98,14 @@ step("Escape, 1 / 0 Return", lambda: keys("Escape", "1", "slash", "0", "Return")
      ["0", "1", "1÷", "1÷0", "Error- divide by zero"])
 # Every key gets an answer: one that leaves the text as it was says it again.
 step("Escape, 4, Return, Return", lambda: keys("Escape", "4", "Return", "Return"), ["0", "4", "4", "4"])
+# The numeric keypad types with NumLock on; with it off, its keys are the screen reader's own.
+step("NumLock on: Escape, keypad 1 + 2 Enter", lambda: keys("Escape", "Num_Lock", "87", "86", "88", "104"),
+     ["0", "1", "1+", "1+2", "3"], passing=["num lock on"])
+keys("Num_Lock")
+before = len(debug_text())
+keys("83")  # keypad 4, with NumLock off Orca's previous-word review key
+check("NumLock off: keypad 4 runs Orca's review command",
+      wait_for(lambda: "Handler is Move flat review to the previous item or word" in debug_text()[before:], 5))
 # A menu opened from the keyboard says its first item at once.
 before = len(spoken_lines())
 keys("shift+F10")
@@ -137,8 +145,8 @@ check("Escape closed the help box: 7 is typed and spoken",
       wait_for(lambda: any(said(l) == "7" for l in spoken_lines()[before:] if not is_echo(l))))
 
 with open(calc_err, encoding="utf-8", errors="replace") as f:
-    warnings = [l.strip() for l in f if "qt.accessibility" in l]
-check("no accessibility warning on standard error", not warnings, "; ".join(warnings[:3]))
+    warnings = [l.strip() for l in f if "qt.accessibility" in l or "keyEventError" in l]
+check("no accessibility warning or key event error on standard error", not warnings, "; ".join(warnings[:3]))
 
 calculator.terminate()
 calculator.wait()

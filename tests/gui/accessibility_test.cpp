@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "gui/display_accessible.h"
 #include "gui/window.h"
 #include "session.h"
 
@@ -111,7 +112,8 @@ TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
         EXPECT_EQ(accessible(display, QAccessible::Value), "36+");
         s.type("4 = =");  // each "=" is answered, the second with the same text
         s.type("÷ 0 =");
-        EXPECT_EQ(accessible(display, QAccessible::Value), "...- divide by zero.");
+        EXPECT_EQ(s.shown(), "...- divide by zero.");
+        EXPECT_EQ(accessible(display, QAccessible::Value), "Error- divide by zero.") << "the whole text";
         s.type("CE 171 x!");
     }
     const std::vector<std::string> expected = {
@@ -173,6 +175,23 @@ TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn
     EXPECT_EQ(status->child(0)->parent(), status);
     EXPECT_EQ(window->childCount() - 1, static_cast<int>(s.root().findChildren<QWidget*>().size()))
         << "one accessible child more than the window has widgets";
+
+    // A shortened display: the text is the whole text; only the characters shown have a place,
+    // the last ones where the field draws its end.
+    s.type("CE 12345678901234567890123456789");
+    const std::string shown = s.shown();
+    ASSERT_EQ(shown.substr(0, 3), "...");
+    QAccessibleTextInterface* text = display->textInterface();
+    EXPECT_EQ(text->text(0, text->characterCount()), "12345678901234567890123456789");
+    const int hidden = text->characterCount() - static_cast<int>(shown.size() - 3);
+    EXPECT_TRUE(text->characterRect(hidden - 1).isEmpty()) << "a hidden character has no place";
+    const QRect first_shown = text->characterRect(hidden);
+    const QRect last = text->characterRect(text->characterCount() - 1);
+    ASSERT_FALSE(first_shown.isEmpty());
+    EXPECT_LT(first_shown.right(), last.left());
+    const QRect area = display_text_area(*s.root().display());
+    EXPECT_EQ(last.right(), s.root().display()->mapToGlobal(area.topRight()).x()) << "the text ends at the field's end";
+    EXPECT_EQ(text->offsetAtPoint(last.center()), text->characterCount() - 1);
 }
 
 void press(QPushButton* key) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replays key lines from standard input on a real calculator window (offscreen platform)
 // and prints the display after each line; an empty line starts a fresh calculator.
-//   calculator_replay [--size WxH] < keys.txt
+//   calculator_replay [--size WxH] [--whole] < keys.txt      (--whole: the whole text, as Copy gives it)
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -40,11 +40,14 @@ void print_line(const std::string& text) {
 
 int main(int argc, char** argv) {
     QSize size = calc::testing::kInitialSize;
+    bool whole = false;  // the whole text, as Copy gives it, in place of what the field shows
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && parse_size(argv[i + 1], size)) {
             ++i;
+        } else if (std::strcmp(argv[i], "--whole") == 0) {
+            whole = true;
         } else {
-            std::fputs("usage: calculator_replay [--size WxH] < key-lines\n", stderr);
+            std::fputs("usage: calculator_replay [--size WxH] [--whole] < key-lines\n", stderr);
             return 2;
         }
     }
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (!session.press(line)) std::fprintf(stderr, "calculator_replay: no key or keysym '%s'\n", line.c_str());
-        print_line(session.shown());
+        const std::string shown = session.shown();
+        print_line(whole ? session.calculator().text_to_copy() : shown);
     }
     std::fflush(stdout);
     return 0;
