@@ -214,6 +214,11 @@ void CalculatorWindow::_show_display_menu(QPoint at, bool from_keyboard) {
     // so that the item's focus event comes from a menu that a screen reader can see.
     if (from_keyboard) QTimer::singleShot(0, &menu, [&menu, copy] { menu.setActiveAction(copy); });
     menu.exec(at);
+    // The focus never left the window while the menu was open, so Qt tells no one that it is
+    // back: a screen reader, last told of the menu's item, is told where the user is again.
+    QWidget* back = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+    QAccessibleEvent focus(back, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void CalculatorWindow::move_key_focus(Direction direction) {

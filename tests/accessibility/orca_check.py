@@ -4,63 +4,23 @@
 # what Orca speaks from its debug file: each new display text is spoken once, whichever
 # widget has the focus.
 #   orca_check.py CALCULATOR ORCA_DEBUG_FILE CALCULATOR_STDERR
-import re
 import subprocess
 import sys
 import time
 
+from orca_common import Orca, is_echo, keys, orca_started, said, start_calculator, wait_for
+
 calc, debug_file, calc_err = sys.argv[1:4]
 failures = []
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]")
+orca = Orca(debug_file)
+spoken_lines = orca.spoken
+debug_text = orca.text
 
 
 def check(what, ok, detail=""):
     print(("ok   " if ok else "FAIL ") + what + (": " + detail if detail else ""), flush=True)
     if not ok:
         failures.append(what)
-
-
-def spoken_lines():
-    """Everything Orca has spoken so far, in order."""
-    try:
-        with open(debug_file, encoding="utf-8", errors="replace") as f:
-            return [m.group(1) for m in map(SPOKEN.search, f) if m]
-    except FileNotFoundError:
-        return []
-
-
-def is_echo(line):
-    # Orca echoes a key's name followed by a space ("tab ", "star ", "7 ").
-    return line.endswith(" ")
-
-
-def said(line):
-    # Orca ends an utterance with a period; the texts are compared without it.
-    return line.rstrip(" ").removesuffix(".")
-
-
-def wait_for(predicate, seconds=20):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return False
-
-
-def keys(*names, window="Calculator"):
-    # The window is focused first and the key then goes to the focus, as a keyboard's does (a
-    # key sent to the window found would have its release sent elsewhere once a key closes it).
-    for name in names:
-        subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{window}$", "windowfocus", "--sync"],
-                       check=False, timeout=30, stdout=subprocess.DEVNULL)
-        subprocess.run(["xdotool", "key", name], check=False, timeout=30)
-        time.sleep(0.4)
-
-
-def debug_text():
-    with open(debug_file, encoding="utf-8", errors="replace") as f:
-        return f.read()
 
 
 def click_display():
@@ -82,15 +42,8 @@ def step(what, action, expected, passing=()):
     check(what, [l for l in heard if l not in passing] == expected, f"heard {heard}")
 
 
-check("Orca is running", wait_for(lambda: "Screen reader on" in " ".join(spoken_lines()), 60))
-# Started once Orca has turned accessibility on, as from a desktop where it runs.
-calculator = subprocess.Popen([calc], stdout=subprocess.DEVNULL, stderr=open(calc_err, "w"))
-subprocess.run(["xdotool", "search", "--sync", "--name", "^Calculator$"], check=False, timeout=15,
-               stdout=subprocess.DEVNULL)
-# The window has the focus; what the start-up said is done before the first key.
-wait_for(lambda: "Calculator frame" in " ".join(spoken_lines()), 10) or keys("Escape")
-time.sleep(2)
-
+check("Orca is running", orca_started(orca))
+calculator = start_calculator(calc, calc_err, orca)
 step("9 * 6 Return with no key focused", lambda: keys("9", "asterisk", "6", "Return"), ["9", "9×", "9×6", "54"])
 step("Tab, Space, * 2 Return", lambda: keys("Tab", "space", "asterisk", "2", "Return"),
      ["seven push button", "7", "7×", "7×2", "14"])

@@ -3,12 +3,14 @@
 # The real program read by the real screen reader: a private session bus with the AT-SPI bus,
 # Orca writing what it speaks to its debug file, and orca_check.py pressing keys from another
 # process and reading that file.
-#   orca_test.sh CALCULATOR [CHECK]   (run under tests/support/with_xvfb.sh)
-# CHECK is the Python script that drives the session: orca_check.py unless named.
+#   orca_test.sh CALCULATOR [CHECK [ARGUMENT...]]   (run under tests/support/with_xvfb.sh)
+# CHECK is the Python script that drives the session (orca_check.py unless named); it is given
+# the calculator, Orca's debug file, the calculator's standard error file and the ARGUMENTs.
 set -u
 calc=$1
 here=$(cd "$(dirname "$0")" && pwd)
 check=${2:-$here/orca_check.py}
+shift $(($# > 1 ? 2 : 1))
 work=$(mktemp -d)
 trap '[ -n "${CALC_KEEP_ORCA_DEBUG:-}" ] && cp "$work/orca.debug" "$CALC_KEEP_ORCA_DEBUG"; rm -rf "$work"' EXIT
 # Orca keeps its settings in the home folder; a fresh one gives its defaults.
@@ -28,14 +30,15 @@ fi
 
 dbus-run-session -- bash -c '
   calc=$1 here=$2 work=$3 check=$4
+  shift 4
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   sleep 0.5
   /usr/bin/python3 "$here/orca_line_buffered.py" "$work/orca.debug" >/dev/null 2>&1 &
   orca=$!
-  timeout 240 /usr/bin/python3 "$check" "$calc" "$work/orca.debug" "$work/calc.err"
+  timeout 330 /usr/bin/python3 "$check" "$calc" "$work/orca.debug" "$work/calc.err" "$@"
   status=$?
   kill $orca 2>/dev/null
   for _ in $(seq 50); do kill -0 $orca 2>/dev/null || break; sleep 0.1; done
   kill -9 $orca 2>/dev/null
-  exit $status' orca "$calc" "$here" "$work" "$check" 2>&1 | grep --line-buffered -v 'dbus-daemon\|SpiRegistry'
+  exit $status' orca "$calc" "$here" "$work" "$check" "$@" 2>&1 | grep --line-buffered -v 'dbus-daemon\|SpiRegistry'
 exit "${PIPESTATUS[0]}"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replays key lines from standard input on a real calculator window (offscreen platform)
 // and prints the display after each line; an empty line starts a fresh calculator.
-//   calculator_replay [--size WxH] [--whole] < keys.txt      (--whole: the whole text, as Copy gives it)
+//   calculator_replay [--size WxH] [--whole] [--focus] < keys.txt
+// --whole prints the whole text, as Copy gives it; --focus adds a tab and the accessible name of
+// the key with the keyboard focus.
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -41,13 +43,16 @@ void print_line(const std::string& text) {
 int main(int argc, char** argv) {
     QSize size = calc::testing::kInitialSize;
     bool whole = false;  // the whole text, as Copy gives it, in place of what the field shows
+    bool focus = false;  // a tab and the focused key's accessible name after the text
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && parse_size(argv[i + 1], size)) {
             ++i;
         } else if (std::strcmp(argv[i], "--whole") == 0) {
             whole = true;
+        } else if (std::strcmp(argv[i], "--focus") == 0) {
+            focus = true;
         } else {
-            std::fputs("usage: calculator_replay [--size WxH] [--whole] < key-lines\n", stderr);
+            std::fputs("usage: calculator_replay [--size WxH] [--whole] [--focus] < key-lines\n", stderr);
             return 2;
         }
     }
@@ -68,7 +73,9 @@ int main(int argc, char** argv) {
         }
         if (!session.press(line)) std::fprintf(stderr, "calculator_replay: no key or keysym '%s'\n", line.c_str());
         const std::string shown = session.shown();
-        print_line(whole ? session.calculator().text_to_copy() : shown);
+        std::string out = whole ? session.calculator().text_to_copy() : shown;
+        if (focus) out += '\t' + session.focused_key();
+        print_line(out);
     }
     std::fflush(stdout);
     return 0;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -69,6 +71,10 @@ bool Session::press(std::string_view line) {
         parts_.calculator->click(line.substr(6));
         return true;
     }
+    if (line.starts_with("clipboard:")) {  // another program's copy, for a paste to read
+        QGuiApplication::clipboard()->setText(to_qstring(line.substr(10)));
+        return true;
+    }
     if (line.size() > 2 && line.front() == '<' && line.back() == '>') {
         const auto k = qt_key_for_keysym(line.substr(1, line.size() - 2));
         if (!k) return false;
@@ -87,6 +93,15 @@ bool Session::press(std::string_view line) {
 std::string Session::shown() {
     parts_.calculator->flush_display_update();
     return parts_.root->display()->text().toStdString();
+}
+
+std::string Session::focused_key() {
+    QCoreApplication::processEvents();  // a focus given back with the window's activation
+    QWidget* focus = QApplication::focusWidget();
+    auto* button = qobject_cast<QPushButton*>(focus);
+    if (button == nullptr || button->window() != parts_.root.get()) return {};
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    return accessible == nullptr ? std::string() : accessible->text(QAccessible::Name).toStdString();
 }
 
 std::string Session::type(std::string_view keys) {

@@ -3,6 +3,7 @@
 //   a keypad label ("7", "xⁿ", "CE", "?")  presses that button with the pointer
 //   <KEYSYM>                              a key press delivered to the main window
 //   click:TEXT                            calls click with TEXT
+//   clipboard:TEXT                        puts TEXT on the clipboard, as another program's copy
 #pragma once
 
 #include <QSize>
@@ -35,6 +36,8 @@ public:
     std::string type(std::string_view keys);
     // The display as the refresh shows it, the pending refresh run at once.
     std::string shown();
+    // The accessible name of the key with the keyboard focus; empty when none has it.
+    std::string focused_key();
     // Discards the calculator and makes a fresh one.
     void restart();
 

@@ -1,0 +1,70 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the Orca tests share: keys pressed from another process as a keyboard's are, and what
+# Orca spoke, read from its debug file.
+import re
+import subprocess
+import time
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]")
+
+
+class Orca:
+    def __init__(self, debug_file):
+        self.debug_file = debug_file
+
+    def text(self):
+        try:
+            with open(self.debug_file, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def spoken(self):
+        """Everything Orca has spoken so far, in order."""
+        return [m.group(1) for m in map(SPOKEN.search, self.text().splitlines()) if m]
+
+
+def is_echo(line):
+    # Orca echoes a key's name followed by a space ("tab ", "star ", "7 ").
+    return line.endswith(" ")
+
+
+def said(line):
+    # Orca ends an utterance with a period; the texts are compared without it.
+    return line.rstrip(" ").removesuffix(".")
+
+
+def wait_for(predicate, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def keys(*names, window="Calculator", pause=0.4):
+    # The window is focused first and the key then goes to the focus, as a keyboard's does (a
+    # key sent to the window found would have its release sent elsewhere once a key closes it).
+    # A number is a key code: the keypad's keys with NumLock on are sent so.
+    for name in names:
+        subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{window}$", "windowfocus", "--sync"],
+                       check=False, timeout=30, stdout=subprocess.DEVNULL)
+        subprocess.run(["xdotool", "key", name], check=False, timeout=30)
+        time.sleep(pause)
+
+
+def orca_started(orca):
+    return wait_for(lambda: "Screen reader on" in " ".join(orca.spoken()), 60)
+
+
+def start_calculator(calc, calc_err, orca):
+    """Starts the calculator once Orca has turned accessibility on, as from a desktop where it
+    runs, and waits until what the start-up said is done."""
+    calculator = subprocess.Popen([calc], stdout=subprocess.DEVNULL, stderr=open(calc_err, "w"))
+    subprocess.run(["xdotool", "search", "--sync", "--name", "^Calculator$"], check=False, timeout=15,
+                   stdout=subprocess.DEVNULL)
+    # The window has the focus; what the start-up said is done before the first key.
+    wait_for(lambda: "Calculator frame" in " ".join(orca.spoken()), 10) or keys("Escape")
+    time.sleep(2)
+    return calculator

@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A generated session under Orca, from a fixed seed (printed): keys of the main keyboard and of
+# the keypad with NumLock on, Tab, Shift+Tab, the arrows, Space, Backspace, Escape, pastes, the
+# help box and the menu opened and closed. The real window is the model too: the replay harness
+# plays each key as it is generated and says what the display then holds and which key has the
+# focus. After each key, from what Orca spoke before the next:
+# - a calculator key (typed, pressed with Space, a paste) is answered by the display's whole
+#   text, once, whether it changed or not, and by nothing else;
+# - a focus move by the name of the key that has the focus, and nothing else;
+# - the menu by its first item; the help box by its text; closing either by where the user is;
+# - every key is echoed;
+# and nothing is spoken after the last key's answer.
+#   orca_session.py CALCULATOR ORCA_DEBUG_FILE CALCULATOR_STDERR REPLAY [SEED [STEPS]]
+import os
+import random
+import subprocess
+import sys
+import time
+
+from orca_common import Orca, is_echo, keys, orca_started, said, start_calculator, wait_for
+
+calc, debug_file, calc_err, replay = sys.argv[1:5]
+seed = int(sys.argv[5]) if len(sys.argv) > 5 else 20261221
+steps = int(sys.argv[6]) if len(sys.argv) > 6 else 60
+print(f"seed {seed}, {steps} keys", flush=True)
+rng = random.Random(seed)
+orca = Orca(debug_file)
+failures = []
+
+# The keypad's keys with NumLock on, by key code (xdotool would send a keysym with NumLock
+# toggled around it), and the harness's names for them.
+KEYPAD = {"KP_0": "90", "KP_1": "87", "KP_2": "88", "KP_3": "89", "KP_4": "83", "KP_5": "84", "KP_6": "85",
+          "KP_7": "79", "KP_8": "80", "KP_9": "81", "KP_Decimal": "91", "KP_Add": "86", "KP_Subtract": "82",
+          "KP_Multiply": "63", "KP_Divide": "106", "KP_Enter": "104"}
+MAIN = ["plus", "minus", "asterisk", "slash", "Return", "period", "BackSpace", "Escape"]
+UNBOUND = ["equal", "a", "F5"]  # keys the calculator does not take: echoed, nothing said
+NOT_ECHOED = {"Left", "Right", "Up", "Down"}  # Orca's default: navigation keys are not echoed
+FOCUS = ["Tab", "ISO_Left_Tab", "Left", "Right", "Up", "Down"]
+PASTES = ["12.5", "7", "not a number", "2*3", "-4"]
+
+
+class Model:
+    """The replay harness: the real window offscreen, one key line at a time."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([replay, "--whole", "--focus"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True,
+                                        env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        self.text, self.focus = "0", ""
+
+    def press(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        while True:
+            out = self.process.stdout.readline()
+            if not out:
+                raise RuntimeError("the replay harness ended")
+            if not out.startswith("Error during click handling"):
+                break
+        self.text, self.focus = out.rstrip("\n").split("\t")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+
+def fail(what):
+    print("FAIL " + what, flush=True)
+    failures.append(what)
+
+
+def name_of(focus):
+    return focus + " push button"
+
+
+def heard_since(before):
+    lines = orca.spoken()[before:]
+    return [l for l in lines if is_echo(l)], [said(l) for l in lines if not is_echo(l)]
+
+
+def plan_step(model):
+    """The next action: (kind, real keys, harness lines, window its keys go to)."""
+    r = rng.random()
+    if r < 0.22:
+        digit = str(rng.randrange(10))
+        return ("calc", [digit], [f"<{digit}>"], "Calculator")
+    if r < 0.36:
+        name = rng.choice(MAIN)
+        return ("calc", [name], [f"<{name}>"], "Calculator")
+    if r < 0.38:
+        name = rng.choice(UNBOUND)
+        return ("none", [name], [f"<{name}>"], "Calculator")
+    if r < 0.56:
+        name = rng.choice(list(KEYPAD))
+        return ("calc", [KEYPAD[name]], [f"<{name}>"], "Calculator")
+    if r < 0.80:
+        name = rng.choice(FOCUS)
+        return ("focus", [name], [f"<{name}>"], "Calculator")
+    if model.focus not in ("", "help"):
+        return ("calc", ["space"], ["<space>"], "Calculator")
+    return ("focus", ["Tab"], ["<Tab>"], "Calculator")
+
+
+def run_step(number, model, step):
+    kind = step[0]
+    if kind == "paste":
+        text = step[1]
+        subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=False, timeout=10)
+        model.press("clipboard:" + text)
+        step = ("calc", ["ctrl+v"], ["<Control-v>"], "Calculator")
+        kind = "calc"
+        what = f"key {number}: paste {text!r}"
+    else:
+        what = f"key {number}: {' '.join(step[1])}"
+    _, real, lines, window = step
+    focus_before = model.focus
+    for line in lines:
+        model.press(line)
+    before = len(orca.spoken())
+    start = len(orca.text())
+    keys(*real, window=window, pause=0)
+    if kind == "calc":
+        expected = [said(model.text)]
+    elif kind == "focus":
+        expected = [name_of(model.focus)] if model.focus != focus_before else []
+    elif kind == "none":
+        expected = []
+    else:
+        expected = None
+    # Orca's answer comes about 0.1 s after the key; anything said twice or late by 1 s.
+    if expected:
+        wait_for(lambda: expected[-1] in heard_since(before)[1], 5)
+    elif kind == "help_open":
+        wait_for(lambda: "SPEECH OUTPUT: 'Basic Calculations\n" in orca.text()[start:], 10)
+    elif kind == "menu_open":
+        wait_for(lambda: any("Copy" in l for l in heard_since(before)[1]), 5)
+    time.sleep(1.0)
+    echoes, heard = heard_since(before)
+    where = {"Calculator frame", name_of(model.focus)}
+    if not echoes and not set(real) <= NOT_ECHOED:
+        fail(f"{what}: no key echo (heard {heard})")
+    elif expected is not None and heard != expected:
+        fail(f"{what}: heard {heard}, expected {expected}")
+    elif kind == "menu_open" and not any("Copy" in l for l in heard):
+        fail(f"{what}: the menu's first item was not spoken (heard {heard})")
+    elif kind == "help_open" and "SPEECH OUTPUT: 'Basic Calculations\n" not in orca.text()[start:]:
+        fail(f"{what}: the help text was not spoken (heard {heard})")
+    elif kind in ("menu_close", "help_close") and not (heard and set(heard) <= where):
+        fail(f"{what}: heard {heard}, expected where the user is ({sorted(where)})")
+    else:
+        print(f"ok   {what}: {heard}", flush=True)
+
+
+def main():
+    if not orca_started(orca):
+        fail("Orca is not running")
+        return
+    calculator = start_calculator(calc, calc_err, orca)
+    model = Model()
+    keys("Num_Lock")
+    time.sleep(1)
+    # A paste, the menu and the help box at least once each, at places the seed chooses.
+    special = {rng.randrange(5, steps): "paste", rng.randrange(5, steps): "menu", rng.randrange(5, steps): "help"}
+    number = 0
+    for index in range(steps):
+        chosen = special.get(index)
+        if chosen == "paste":
+            steps_now = [("paste", rng.choice(PASTES))]
+        elif chosen == "menu":
+            steps_now = [("menu_open", ["shift+F10"], [], "Calculator"), ("menu_close", ["Escape"], [], "Calculator")]
+        elif chosen == "help":
+            # "?" ends the focus chain: Shift+Tab reaches it from nothing focused, Tab from a key.
+            direction = "ISO_Left_Tab" if model.focus == "" else "Tab"
+            for _ in range(30):
+                if model.focus == "help":
+                    break
+                number += 1
+                run_step(number, model, ("focus", [direction], [f"<{direction}>"], "Calculator"))
+            # In the harness the box is closed as soon as it opens.
+            steps_now = [("help_open", ["space"], ["<space>"], "Calculator"), ("help_close", ["Escape"], [], "Help")]
+        else:
+            steps_now = [plan_step(model)]
+        for step in steps_now:
+            number += 1
+            run_step(number, model, step)
+    # Nothing is spoken after the last answer.
+    before = len(orca.spoken())
+    time.sleep(2)
+    late = heard_since(before)[1]
+    if late:
+        fail(f"after the last key: heard {late}")
+    with open(calc_err, encoding="utf-8", errors="replace") as f:
+        warnings = [l.strip() for l in f if "qt.accessibility" in l or "keyEventError" in l]
+    if warnings:
+        fail("warnings on standard error: " + "; ".join(warnings[:3]))
+    print(f"{number} keys played, {len(failures)} failed", flush=True)
+    model.close()
+    calculator.terminate()
+    calculator.wait()
+
+
+main()
+sys.exit(1 if failures else 0)
