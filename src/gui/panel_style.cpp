@@ -2,12 +2,15 @@
 #include "gui/panel_style.h"
 
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QtMath>
 
 namespace calc {
 
-PanelStyle::PanelStyle() = default;
+// Over Fusion, Qt's own style, whatever style the desktop or -style chooses: the keys' and
+// the display's sizes and labels are then the same everywhere.
+PanelStyle::PanelStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 namespace {
 
@@ -90,7 +93,7 @@ void PanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     const bool focused = (option->state & State_HasFocus) != 0;
     const QColor light = face.lighter(150);
     const QColor dark = face.darker(160);
-    const QColor ring = focused ? option->palette.color(QPalette::WindowText) : QColor::fromRgb(kKeyRing);
+    const QColor ring = QColor::fromRgb(focused ? kFocusRing : kKeyRing);
     painter->save();
     const DevicePixels device(painter, option->rect);
     const QRect outer = device.rect();
@@ -111,7 +114,7 @@ void PanelStyle::drawControl(ControlElement element, const QStyleOption* option,
         return;
     painter->save();
     const DevicePixels device(painter, option->rect);
-    const QColor ink = option->palette.color(QPalette::WindowText);
+    const QColor ink = QColor::fromRgb(kFocusRing);
     device.ring(device.rect(), ink, ink);
     painter->restore();
 }

@@ -52,8 +52,14 @@ CalculatorWindow::CalculatorWindow() {
     // The keypad and its labels read left to right, whatever Qt's arguments or the locale say.
     setLayoutDirection(Qt::LeftToRight);
     resize(380, 550);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    // Every colour in the window is the window's own, whatever the desktop's palette (a dark
+    // one would give light text and rings): the palette Qt derives from the window's grey, with
+    // black text. The menu and the help box are windows of their own and keep the desktop's.
+    QPalette palette(QColor(0xE0, 0xE0, 0xE0));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
     setPalette(palette);
     setMinimumSize(350, 400);
     panel_style_ = std::make_unique<PanelStyle>();
@@ -161,7 +167,15 @@ void CalculatorWindow::_show_help_message() {
 void CalculatorWindow::place_help_button() {
     const QSize s = size();
     const auto at = [](double fraction, int length) { return qRound(fraction * length); };
-    help_button_->setGeometry(at(0.01, s.width()), at(0.04, s.height()), at(0.05, s.width()), at(0.05, s.height()));
+    // Inside the display's bevel, never on it: the bevel is two bands of whole device pixels
+    // (panel_style.h), which at some scales reach past the window's fraction.
+    const qreal d = devicePixelRatioF();
+    const int band = std::max(1, qRound(d));
+    const auto inside_bevel = [d, band](int edge) { return qCeil((qCeil(edge * d - 1e-6) + 2 * band) / d - 1e-6); };
+    const QRect field = display_->geometry();
+    help_button_->setGeometry(std::max(at(0.01, s.width()), inside_bevel(field.left())),
+                              std::max(at(0.04, s.height()), inside_bevel(field.top())), at(0.05, s.width()),
+                              at(0.05, s.height()));
 }
 
 void CalculatorWindow::copy_display() {

@@ -88,7 +88,8 @@ TEST_F(Crisp, TheDisplaysBevelIsTwoBandsOfWholeDevicePixelsOnAllFourSides) {
     const QImage shot = testing::capture(root);
     const QRect g = root.display()->geometry();
     const auto px = [d](qreal logical) { return static_cast<int>(std::floor(logical * d)); };
-    // Above "?" for the left edge; between "?" and the text for the top and bottom.
+    // Above "?" and beside it for the left edge; between "?" and the text and above "?" for the
+    // top; between "?" and the text for the bottom.
     const int left_row = px((g.top() + root.help_button()->geometry().top()) / 2.0);
     const int column = px(g.left() + g.width() * 0.6);
     const QColor base = Qt::white;
@@ -97,6 +98,9 @@ TEST_F(Crisp, TheDisplaysBevelIsTwoBandsOfWholeDevicePixelsOnAllFourSides) {
     // Walked inwards from the window around the field: the outer band, the inner one, the field.
     const std::vector<std::tuple<Edge, QColor, QColor>> edges = {
         {{"left", {px(g.left() - 1), left_row}, {1, 0}}, dark, darker},
+        // Beside "?", whose face lies inside the bevel, never on it.
+        {{"left beside ?", {px(g.left() - 1), px(root.help_button()->geometry().center().y())}, {1, 0}}, dark, darker},
+        {{"top above ?", {px(root.help_button()->geometry().center().x()), px(g.top() - 5)}, {0, 1}}, dark, darker},
         {{"top", {column, px(g.top() - 5)}, {0, 1}}, dark, darker},
         {{"right", {px(g.left() + g.width() + 1) - 1, px(g.center().y())}, {-1, 0}}, base, kWindow},
         {{"bottom", {column, px(g.top() + g.height() + 5) - 1}, {0, -1}}, base, kWindow},

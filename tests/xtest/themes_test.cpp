@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a person sees does not depend on the desktop: under Qt's own and the GTK 3 platform
+// theme, light or dark, and under the Fusion and Windows styles, the window with a text and a
+// focused key is the same, pixel for pixel, as the X server shows it. One run writes its
+// capture to CALC_CAPTURE; a run given CALC_REFERENCE compares its capture with that file
+// (themes_test.sh runs them all).
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui/panel_style.h"
+#include "xtest_fixture.h"
+
+namespace calc {
+namespace {
+
+using Themes = testing::XTestWindow;
+
+TEST_F(Themes, TheWindowIsTheSameUnderEveryThemeAndStyle) {
+    CalculatorWindow& root = session_->root();
+    ASSERT_EQ(key("1", "1"), "1");
+    ASSERT_EQ(key("2", "12"), "12");
+    ASSERT_EQ(key("KP_Multiply", "12×"), "12×");
+    ASSERT_EQ(key("3", "12×3"), "12×3");
+    send_key("Tab");
+    QPushButton* seven = session_->key("7");
+    ASSERT_NE(seven, nullptr);
+    for (int i = 0; i < 200 && !seven->hasFocus(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(seven->hasFocus()) << "Tab from the window focuses 7";
+    const QImage shot = testing::capture(root).convertToFormat(QImage::Format_RGB32);
+
+    // The focus ring is the calculator's own black, on every side of the focused key.
+    const QRect g = seven->geometry();
+    const qreal d = root.devicePixelRatioF();
+    const QPoint middle_left(static_cast<int>(g.left() * d), static_cast<int>(g.center().y() * d));
+    EXPECT_EQ(QColor(shot.pixel(middle_left)).rgb(), QColor::fromRgb(kFocusRing).rgb()) << "the focus ring's colour";
+
+    if (const QByteArray out = qgetenv("CALC_CAPTURE"); !out.isEmpty()) {
+        ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out)));
+    }
+    const QByteArray reference_file = qgetenv("CALC_REFERENCE");
+    if (reference_file.isEmpty()) return;
+    const QImage reference = QImage(QString::fromLocal8Bit(reference_file)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(reference.size(), shot.size());
+    QRect differing;
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != reference.pixel(x, y)) {
+                differing |= QRect(x, y, 1, 1);
+                ++count;
+            }
+    EXPECT_EQ(count, 0) << "pixels unlike the default theme's, within (" << differing.x() << "," << differing.y()
+                        << ") " << differing.width() << "x" << differing.height();
+}
+
+}  // namespace
+}  // namespace calc

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The window under Qt's own theme, then under the GTK 3 theme light and dark and under the
+# Fusion and Windows styles, each on an X server of its own, compared with the first.
+#   themes_test.sh TEST_BINARY
+set -u
+binary=$1
+here=$(cd "$(dirname "$0")/../support" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+run() {  # NAME ENVIRONMENT... -- ARGUMENTS...
+  local name=$1
+  shift
+  local environment=()
+  while [ "$1" != -- ]; do environment+=("$1"); shift; done
+  shift
+  echo "== $name"
+  if ! env "${environment[@]}" "$here/with_xvfb.sh" 1280x1024x24 "$binary" --gtest_filter=Themes.* "$@" \
+      > "$work/$name.log" 2>&1; then
+    grep -E "Failure|Which is|unlike|Expected|FAILED" "$work/$name.log" | head -20
+    status=1
+  fi
+}
+run default CALC_CAPTURE="$work/default.png" -- 
+run gtk3-light QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita CALC_REFERENCE="$work/default.png" --
+run gtk3-dark QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark CALC_REFERENCE="$work/default.png" --
+run fusion QT_STYLE_OVERRIDE=fusion CALC_REFERENCE="$work/default.png" --
+run windows CALC_REFERENCE="$work/default.png" -- -style windows
+[ "$status" = 0 ] && echo "the same in every theme and style"
+exit "$status"
