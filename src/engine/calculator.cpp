@@ -26,11 +26,16 @@ struct Shortened {
     bool marked;
 };
 
+// A tail after "..." never begins with a point: "...." would read as a longer mark.
+std::string_view without_leading_point(std::string_view tail) {
+    return !tail.empty() && tail.front() == '.' ? tail.substr(1) : tail;
+}
+
 Shortened shorten(std::string_view text, int capacity) {
     const auto n = static_cast<std::size_t>(capacity < 3 ? kDefaultCapacity : capacity);
     // A character takes at least one byte, so a text of n bytes or fewer has at most n.
     if (text.size() <= n || utf8::length(utf8::last(text, n + 1)) <= n) return {text, false};
-    return {utf8::last(text, n - 3), true};
+    return {without_leading_point(utf8::last(text, n - 3)), true};
 }
 
 }  // namespace
@@ -147,7 +152,7 @@ std::string Calculator::_fit_for_display(std::string_view composed) const {
         else
             too_long = mid;
     }
-    return "..." + std::string(utf8::last(kept, fitting));
+    return "..." + std::string(without_leading_point(utf8::last(kept, fitting)));
 }
 
 void Calculator::_perform_display_update() {

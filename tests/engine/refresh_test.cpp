@@ -92,6 +92,11 @@ TEST(Refresh, LongTextsAreShortenedToTheCapacity) {
     // Characters, not bytes: "×" is one.
     EXPECT_EQ(shorten_for_display("×××××××××××××××××××××", 20), "...×××××××××××××××××");
     EXPECT_EQ(shorten_for_display("××××××××××××××××××××", 20), "××××××××××××××××××××");
+    // A tail never begins with a point: the mark stays three dots.
+    const std::string complex = "(1.7319121124709868e-16+2.8284271247461903j)";
+    EXPECT_EQ(shorten_for_display(complex, 21), "...8284271247461903j)");
+    EXPECT_EQ(shorten_for_display(complex, 22), "...8284271247461903j)") << "not ....8284271247461903j)";
+    EXPECT_EQ(shorten_for_display(complex, 23), "...2.8284271247461903j)");
 }
 
 TEST(Refresh, ATextThatDoesNotFitIsTheMarkerAndTheLongestTailThatFits) {
@@ -113,6 +118,7 @@ TEST(Refresh, ATextThatDoesNotFitIsTheMarkerAndTheLongestTailThatFits) {
         {"Error- divide by zero.", 12, "... by zero."},
         {"12×34÷56", 7, "...4÷56"},  // characters, not bytes
         {std::string(12, 'x') + "××××××××××××", 8, "...×××××"},
+        {"12345678.9876", 8, "...9876"},  // a tail that would begin with "." starts after it
     };
     for (const auto& [text, fits, expected] : cases) {
         display.fits_characters = fits;
