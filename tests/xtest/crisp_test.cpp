@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "capture_checks.h"
 #include "xtest_fixture.h"
 
 namespace calc {
@@ -16,102 +17,23 @@ namespace {
 
 using Crisp = testing::XTestWindow;
 
-const QColor kWindow("#E0E0E0");
-const QColor kRing("#A9A9A9");
-
-// Walks from device pixel `from` in steps of `step` while the pixels have colour `c`.
-int run_of(const QImage& shot, QPoint& from, QPoint step, const QColor& c) {
-    int n = 0;
-    while (shot.rect().contains(from) && QColor(shot.pixel(from)).rgb() == c.rgb()) {
-        from += step;
-        ++n;
-    }
-    return n;
-}
-
-int run_unlike(const QImage& shot, QPoint& from, QPoint step, const QColor& c) {
-    int n = 0;
-    while (shot.rect().contains(from) && QColor(shot.pixel(from)).rgb() != c.rgb()) {
-        from += step;
-        ++n;
-    }
-    return n;
-}
-
-struct Edge {
-    const char* name;
-    QPoint start;  // outside the key, in the gap around it (device pixels)
-    QPoint step;   // inwards
-};
-
-// The four edges of logical rectangle `g`, walked inwards along its middle lines, from
-// `gap` logical pixels outside it.
-std::vector<Edge> edges_of(const QRect& g, qreal d, int gap) {
-    const auto px = [d](qreal logical) { return static_cast<int>(std::floor(logical * d)); };
-    const int my = px(g.top() + g.height() / 2.0);
-    const int mx = px(g.left() + g.width() / 2.0);
-    return {{"left", {px(g.left() - gap), my}, {1, 0}},
-            {"top", {mx, px(g.top() - gap)}, {0, 1}},
-            {"right", {px(g.left() + g.width() + gap) - 1, my}, {-1, 0}},
-            {"bottom", {mx, px(g.top() + g.height() + gap) - 1}, {0, -1}}};
+std::string joined(const testing::Faults& faults) {
+    std::string out;
+    for (const std::string& f : faults) out += f + "\n";
+    return out;
 }
 
 TEST_F(Crisp, EveryKeysRingAndBevelAreWholeDevicePixelsOnAllFourSides) {
     CalculatorWindow& root = session_->root();
     const qreal d = root.devicePixelRatioF();
-    const int band = std::max(1, static_cast<int>(std::lround(d)));
     const QImage shot = testing::capture(root);
     ASSERT_EQ(shot.width(), std::lround(root.width() * d)) << "a capture in device pixels";
-    for (QPushButton* key : root.keys()) {
-        const std::string label = key->text().toStdString();
-        const QColor face = key->palette().color(QPalette::Button);
-        for (const Edge& e : edges_of(key->geometry(), d, 1)) {
-            QPoint p = e.start;
-            run_of(shot, p, e.step, kWindow);
-            const int ring = run_of(shot, p, e.step, kRing);
-            EXPECT_EQ(ring, band) << label << ", " << e.name << " ring, at scale " << d;
-            // A white key's light bevel is as white as its face: only the dark one is measured.
-            const int bevel = run_unlike(shot, p, e.step, face);
-            const bool dark_side = e.step.x() < 0 || e.step.y() < 0;
-            if (dark_side || face != Qt::white) {
-                EXPECT_EQ(bevel, band) << label << ", " << e.name << " bevel, at scale " << d;
-            }
-            EXPECT_EQ(QColor(shot.pixel(p)), face) << label << ", " << e.name << ": the face is exact";
-        }
-    }
+    EXPECT_EQ(joined(testing::key_edge_faults(shot, root)), "");
 }
 
 TEST_F(Crisp, TheDisplaysBevelIsTwoBandsOfWholeDevicePixelsOnAllFourSides) {
     CalculatorWindow& root = session_->root();
-    const qreal d = root.devicePixelRatioF();
-    const int band = std::max(1, static_cast<int>(std::lround(d)));
-    const QImage shot = testing::capture(root);
-    const QRect g = root.display()->geometry();
-    const auto px = [d](qreal logical) { return static_cast<int>(std::floor(logical * d)); };
-    // Above "?" and beside it for the left edge; between "?" and the text and above "?" for the
-    // top; between "?" and the text for the bottom.
-    const int left_row = px((g.top() + root.help_button()->geometry().top()) / 2.0);
-    const int column = px(g.left() + g.width() * 0.6);
-    const QColor base = Qt::white;
-    const QColor dark = kWindow.darker(150);
-    const QColor darker = kWindow.darker(300);
-    // Walked inwards from the window around the field: the outer band, the inner one, the field.
-    const std::vector<std::tuple<Edge, QColor, QColor>> edges = {
-        {{"left", {px(g.left() - 1), left_row}, {1, 0}}, dark, darker},
-        // Beside "?", whose face lies inside the bevel, never on it.
-        {{"left beside ?", {px(g.left() - 1), px(root.help_button()->geometry().center().y())}, {1, 0}}, dark, darker},
-        {{"top above ?", {px(root.help_button()->geometry().center().x()), px(g.top() - 5)}, {0, 1}}, dark, darker},
-        {{"top", {column, px(g.top() - 5)}, {0, 1}}, dark, darker},
-        {{"right", {px(g.left() + g.width() + 1) - 1, px(g.center().y())}, {-1, 0}}, base, kWindow},
-        {{"bottom", {column, px(g.top() + g.height() + 5) - 1}, {0, -1}}, base, kWindow},
-    };
-    for (const auto& [e, outer, inner] : edges) {
-        QPoint p = e.start;
-        ASSERT_GT(run_of(shot, p, e.step, kWindow), 0) << e.name << ": starts outside the field";
-        EXPECT_EQ(run_of(shot, p, e.step, outer), band) << e.name << " outer band at " << d;
-        EXPECT_EQ(run_of(shot, p, e.step, inner), band) << e.name << " inner band at " << d;
-        EXPECT_EQ(QColor(shot.pixel(p)).rgb(), base.rgb()) << e.name << ": then the field";
-    }
+    EXPECT_EQ(joined(testing::display_bevel_faults(testing::capture(root), root)), "");
 }
 
 TEST_F(Crisp, TheHelpButtonShowsItsFocusAsARingInsideItsEdge) {
