@@ -9,22 +9,24 @@
 #   scripts/setup.sh --screenshot also the tool that takes the README screenshot
 set -euo pipefail
 
-# To build and run.
+# To build and run (Qt's private headers for its Wayland connection's name; qt6-wayland to
+# run natively in a Wayland session).
 run_packages=(
-  g++ cmake ninja-build pkg-config libx11-dev libxcb1-dev
-  qt6-base-dev libgl-dev qt6-svg-dev
+  g++ cmake ninja-build pkg-config libx11-dev libxcb1-dev libwayland-dev
+  qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev qt6-svg-dev
   libgmp-dev libmpfr-dev
   fonts-dejavu-core
 )
 # Besides, to make the Debian package.
 package_packages=(dpkg-dev file)
 # Besides, to test: unit and window tests, benchmarks, the fuzzer, the X11 (also under the GTK 3
-# platform theme), accessibility, screen-reader and package tests.
+# platform theme), Wayland (sway headless), accessibility, screen-reader and package tests.
 test_packages=(
-  clang-format qt6-base-private-dev
+  clang-format
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme
+  sway wtype grim wl-clipboard
   dbus at-spi2-core python3-pyatspi orca
   fonts-liberation
   "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap

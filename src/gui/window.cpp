@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/window.h"
 
+#include <QtGui/qpa/qplatformnativeinterface.h>
 #include <unistd.h>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -32,6 +33,7 @@
 #include "gui/paste_queue.h"
 #include "gui/png_icon.h"
 #include "gui/text.h"
+#include "gui/wayland_selection.h"
 #include "gui/weighted_grid.h"
 #include "gui/window_life.h"
 #include "gui/x11_selection.h"
@@ -83,14 +85,25 @@ bool CalculatorWindow::event(QEvent* e) {
 
 void CalculatorWindow::attach(Calculator& calculator) {
     calculator_ = &calculator;
-    // On X11 the owner of the clipboard is another program, which may never answer: the text
-    // is read on a thread and a connection of its own, with a deadline and a size bound.
+    // The owner of the clipboard is another program, which may never answer: on X11 the text
+    // is read on a thread and a connection of its own, on Wayland on a thread and an event
+    // queue of its own, with a deadline and a size bound.
+    // (The offscreen platform has an X11 interface too, but its clipboard is its own.)
     PasteQueue::Reader reader;
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
         reader = [display = x11_display_name(x11->display())](std::stop_token stop) {
             return read_clipboard_text(display, SelectionLimits{}, stop);
         };
+    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Qt 6.4 names its connection only here; Qt 6.5 has QNativeInterface::QWaylandApplication.
+        wayland_selection_ = WaylandSelection::create(static_cast<wl_display*>(
+            QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display")));
+        if (WaylandSelection* selection = wayland_selection_.get()) {
+            reader = [selection](std::stop_token stop) { return selection->read_text(SelectionLimits{}, stop); };
+        }
     }
+    has_reader_ = static_cast<bool>(reader);
     paste_ = std::make_unique<PasteQueue>(
         std::move(reader), [this](std::string_view key) { _click(key); }, [this] { _answer_unchanged(); });
     _bind_keys();
@@ -199,7 +212,7 @@ void CalculatorWindow::_answer_unchanged() {
 bool CalculatorWindow::paste_pending() const { return paste_->pending(); }
 
 void CalculatorWindow::paste() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (!has_reader_) {
         // Elsewhere Qt's own read serves (in-process on the offscreen platform).
         const auto keys = keys_for_paste(QGuiApplication::clipboard()->text().toStdString());
         for (const std::string_view key : keys) paste_->type(key);
