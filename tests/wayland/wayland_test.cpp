@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window under a real Wayland compositor: keys, captures, the clipboard and misbehaving
+// clipboard owners.
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "capture_checks.h"
+#include "wayland_fixture.h"
+
+namespace calc {
+namespace {
+
+using Wayland = testing::WaylandWindow;
+
+std::string joined(const testing::Faults& faults) {
+    std::string out;
+    for (const std::string& f : faults) out += f + "\n";
+    return out;
+}
+
+std::string drawing_faults(const QImage& shot, const CalculatorWindow& root) {
+    const bool shortened = root.display()->text().toStdString() != root.display_whole_text().toStdString();
+    return joined(testing::key_edge_faults(shot, root)) + joined(testing::display_bevel_faults(shot, root)) +
+           joined(testing::display_text_faults(shot, root, shortened));
+}
+
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return 0;
+}
+
+TEST_F(Wayland, KeysShowTheirTextAndTheCapturesHoldTheDrawingRules) {
+    CalculatorWindow& root = session_->root();
+    const qreal d = root.devicePixelRatioF();
+    type({"1", "2", "*", "3", "+"});
+    ASSERT_EQ(wait_for("36+"), "36+");
+    QImage shot = capture();
+    ASSERT_EQ(shot.width(), std::lround(root.width() * d)) << "a capture in device pixels, at scale " << d;
+    EXPECT_EQ(drawing_faults(shot, root), "");
+
+    type({"-k", "Escape", "123456789012345678"});
+    ASSERT_EQ(wait_for("123456789012345678"), "123456789012345678");
+    EXPECT_TRUE(root.display()->text().startsWith(QLatin1String("..."))) << "18 digits at 380 px are shortened";
+    EXPECT_EQ(drawing_faults(capture(), root), "");
+
+    type({"-k", "Tab"});
+    QPushButton* seven = session_->key("7");
+    for (int i = 0; i < 100 && root.focusWidget() != seven; ++i) QTest::qWait(10);
+    ASSERT_EQ(root.focusWidget(), seven);
+    EXPECT_EQ(drawing_faults(capture(), root), "") << "with the focus ring on 7";
+}
+
+TEST_F(Wayland, CopyAndPasteGoThroughTheSeatsSelection) {
+    type({"4", "2", "-M", "ctrl", "-k", "c", "-m", "ctrl"});
+    ASSERT_EQ(wait_for("42"), "42");
+    QTest::qWait(200);
+    EXPECT_EQ(testing::run(QStringLiteral("wl-paste"), {QStringLiteral("-n")}), "42");
+    testing::run(QStringLiteral("wl-copy"), {QStringLiteral("12.5")});
+    type({"-k", "Escape", "-M", "ctrl", "-k", "v", "-m", "ctrl"});
+    EXPECT_EQ(wait_for("12.5"), "12.5");
+}
+
+// A clipboard owner of the tests' own, misbehaving as `mode` says.
+class Owner {
+public:
+    explicit Owner(const QString& mode, const QString& text = QString()) {
+        process_.start(QStringLiteral("python3"), {QString::fromLocal8Bit(qgetenv("CALC_WAYLAND_OWNER")), mode, text});
+        QElapsedTimer clock;
+        clock.start();
+        while (!process_.canReadLine() && clock.elapsed() < 5000) QTest::qWait(10);
+        ready_ = process_.readLine().trimmed() == "ready";
+    }
+    ~Owner() {
+        process_.kill();
+        process_.waitForFinished(2000);
+    }
+    bool ready() const { return ready_; }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+};
+
+struct HostileRow {
+    const char* mode;
+};
+
+class WaylandPaste : public testing::WaylandWindow, public ::testing::WithParamInterface<HostileRow> {};
+
+// While the owner stalls, trickles or floods, the window answers at once (Tab moves the focus,
+// the event loop never waits), the paste types nothing after about 2 s, a key typed meanwhile
+// acts after it, and memory does not grow with what the owner sends.
+TEST_P(WaylandPaste, AMisbehavingOwnerNeitherFreezesTheWindowNorFillsItsMemory) {
+    Owner owner(QString::fromLatin1(GetParam().mode));
+    ASSERT_TRUE(owner.ready());
+    CalculatorWindow& root = session_->root();
+    type({"-k", "Escape"});
+    ASSERT_EQ(wait_for("0"), "0");
+    const long memory_before = resident_kib();
+    QElapsedTimer clock;
+    qint64 last_tick = 0;
+    qint64 longest_gap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest_gap = std::max(longest_gap, clock.elapsed() - last_tick);
+        last_tick = clock.elapsed();
+    });
+    clock.start();
+    ticker.start(10);
+    type({"-M", "ctrl", "-k", "v", "-m", "ctrl", "-k", "Tab", "7"});
+    const qint64 typed = clock.elapsed();
+    QPushButton* seven = session_->key("7");
+    // The window's focus, whether or not the compositor has it active at this moment (each
+    // wtype's keyboard takes the keyboard's focus away and back as it comes and goes).
+    while (root.focusWidget() != seven && clock.elapsed() - typed < 1000) QTest::qWait(10);
+    EXPECT_EQ(root.focusWidget(), seven) << "Tab moved the focus within 1 s of the keys, during the paste";
+    EXPECT_EQ(wait_for("7", 4000), "7") << "the paste typed nothing and the 7 typed meanwhile came after it";
+    EXPECT_LT(clock.elapsed() - typed, 3000) << "the paste gave up after about 2 s";
+    EXPECT_FALSE(root.paste_pending());
+    ticker.stop();
+    EXPECT_LT(longest_gap, 250) << "the event loop waited";
+    EXPECT_LT(resident_kib() - memory_before, 16 * 1024) << "memory grew with what the owner sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, WaylandPaste,
+                         ::testing::Values(HostileRow{"silent"}, HostileRow{"trickle"}, HostileRow{"flood"}),
+                         [](const auto& row) { return std::string(row.param.mode); });
+
+TEST_F(Wayland, AWellBehavedOwnersTextIsPasted) {
+    Owner owner(QStringLiteral("answer"), QStringLiteral("42.5"));
+    ASSERT_TRUE(owner.ready());
+    type({"-k", "Escape", "-M", "ctrl", "-k", "v", "-m", "ctrl"});
+    EXPECT_EQ(wait_for("42.5"), "42.5");
+}
+
+}  // namespace
+}  // namespace calc
