@@ -20,16 +20,11 @@ namespace {
 
 using Wayland = testing::WaylandWindow;
 
-std::string joined(const testing::Faults& faults) {
-    std::string out;
-    for (const std::string& f : faults) out += f + "\n";
-    return out;
-}
-
 std::string drawing_faults(const QImage& shot, const CalculatorWindow& root) {
     const bool shortened = root.display()->text().toStdString() != root.display_whole_text().toStdString();
-    return joined(testing::key_edge_faults(shot, root)) + joined(testing::display_bevel_faults(shot, root)) +
-           joined(testing::display_text_faults(shot, root, shortened));
+    return testing::joined(testing::key_edge_faults(shot, root)) +
+           testing::joined(testing::display_bevel_faults(shot, root)) +
+           testing::joined(testing::display_text_faults(shot, root, shortened));
 }
 
 long resident_kib() {

@@ -63,6 +63,12 @@ std::string at_scale(qreal d) { return " at scale " + std::to_string(d); }
 
 }  // namespace
 
+std::string joined(const Faults& faults) {
+    std::string out;
+    for (const std::string& f : faults) out += f + "\n";
+    return out;
+}
+
 Faults key_edge_faults(const QImage& shot, const CalculatorWindow& root) {
     Faults faults;
     const qreal d = root.devicePixelRatioF();

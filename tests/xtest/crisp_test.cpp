@@ -17,23 +17,17 @@ namespace {
 
 using Crisp = testing::XTestWindow;
 
-std::string joined(const testing::Faults& faults) {
-    std::string out;
-    for (const std::string& f : faults) out += f + "\n";
-    return out;
-}
-
 TEST_F(Crisp, EveryKeysRingAndBevelAreWholeDevicePixelsOnAllFourSides) {
     CalculatorWindow& root = session_->root();
     const qreal d = root.devicePixelRatioF();
     const QImage shot = testing::capture(root);
     ASSERT_EQ(shot.width(), std::lround(root.width() * d)) << "a capture in device pixels";
-    EXPECT_EQ(joined(testing::key_edge_faults(shot, root)), "");
+    EXPECT_EQ(testing::joined(testing::key_edge_faults(shot, root)), "");
 }
 
 TEST_F(Crisp, TheDisplaysBevelIsTwoBandsOfWholeDevicePixelsOnAllFourSides) {
     CalculatorWindow& root = session_->root();
-    EXPECT_EQ(joined(testing::display_bevel_faults(testing::capture(root), root)), "");
+    EXPECT_EQ(testing::joined(testing::display_bevel_faults(testing::capture(root), root)), "");
 }
 
 TEST_F(Crisp, TheHelpButtonShowsItsFocusAsARingInsideItsEdge) {
