@@ -9,19 +9,37 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]")
 
 
 class Orca:
+    """Orca's debug file, read as it grows: each call reads only what is new."""
+
     def __init__(self, debug_file):
         self.debug_file = debug_file
+        self.content = ""
+        self.lines = []
+        self.read_to = 0  # bytes of the file taken, up to the last whole line
+
+    def _update(self):
+        try:
+            with open(self.debug_file, "rb") as f:
+                f.seek(self.read_to)
+                new = f.read()
+        except FileNotFoundError:
+            return
+        whole = new[: new.rfind(b"\n") + 1]
+        if not whole:
+            return
+        self.read_to += len(whole)
+        text = whole.decode("utf-8", errors="replace")
+        self.content += text
+        self.lines += [m.group(1) for m in map(SPOKEN.search, text.splitlines()) if m]
 
     def text(self):
-        try:
-            with open(self.debug_file, encoding="utf-8", errors="replace") as f:
-                return f.read()
-        except FileNotFoundError:
-            return ""
+        self._update()
+        return self.content
 
     def spoken(self):
         """Everything Orca has spoken so far, in order."""
-        return [m.group(1) for m in map(SPOKEN.search, self.text().splitlines()) if m]
+        self._update()
+        return list(self.lines)
 
 
 def is_echo(line):

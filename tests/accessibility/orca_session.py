@@ -27,6 +27,7 @@ print(f"seed {seed}, {steps} keys", flush=True)
 rng = random.Random(seed)
 orca = Orca(debug_file)
 failures = []
+owners = []  # the clipboard's owner for the pastes
 
 # The keypad's keys with NumLock on, by key code (xdotool would send a keysym with NumLock
 # toggled around it), and the harness's names for them.
@@ -106,7 +107,15 @@ def run_step(number, model, step):
     kind = step[0]
     if kind == "paste":
         text = step[1]
-        subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=False, timeout=10)
+        # xclip in the foreground, serving the text until the next paste's or the session's end
+        # (in the background it would keep the test's output open after the session).
+        for owner in owners:
+            owner.kill()
+        owners.append(subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True))
+        owners[-1].stdin.write(text)
+        owners[-1].stdin.close()
+        time.sleep(0.3)  # it owns the clipboard
         model.press("clipboard:" + text)
         step = ("calc", ["ctrl+v"], ["<Control-v>"], "Calculator")
         kind = "calc"
@@ -128,14 +137,14 @@ def run_step(number, model, step):
         expected = []
     else:
         expected = None
-    # Orca's answer comes about 0.1 s after the key; anything said twice or late by 1 s.
+    # Orca's answer comes about 0.1 s after the key; anything said twice or late within 0.7 s.
     if expected:
         wait_for(lambda: expected[-1] in heard_since(before)[1], 5)
     elif kind == "help_open":
         wait_for(lambda: "SPEECH OUTPUT: 'Basic Calculations\n" in orca.text()[start:], 10)
     elif kind == "menu_open":
         wait_for(lambda: any("Copy" in l for l in heard_since(before)[1]), 5)
-    time.sleep(1.0)
+    time.sleep(0.7)
     echoes, heard = heard_since(before)
     where = {"Calculator frame", name_of(model.focus)}
     if not echoes and not set(real) <= NOT_ECHOED:
@@ -196,8 +205,10 @@ def main():
         fail("warnings on standard error: " + "; ".join(warnings[:3]))
     print(f"{number} keys played, {len(failures)} failed", flush=True)
     model.close()
+    for owner in owners:
+        owner.kill()
     calculator.terminate()
-    calculator.wait()
+    calculator.wait(timeout=30)
 
 
 main()

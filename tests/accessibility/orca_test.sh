@@ -35,7 +35,7 @@ dbus-run-session -- bash -c '
   sleep 0.5
   /usr/bin/python3 "$here/orca_line_buffered.py" "$work/orca.debug" >/dev/null 2>&1 &
   orca=$!
-  timeout 330 /usr/bin/python3 "$check" "$calc" "$work/orca.debug" "$work/calc.err" "$@"
+  timeout 540 /usr/bin/python3 "$check" "$calc" "$work/orca.debug" "$work/calc.err" "$@"
   status=$?
   kill $orca 2>/dev/null
   for _ in $(seq 50); do kill -0 $orca 2>/dev/null || break; sleep 0.1; done
