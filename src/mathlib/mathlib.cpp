@@ -121,8 +121,11 @@ Number complex_power(const Complex& a, double b) {
         const double angle = std::atan2(a.imag(), a.real()) * b;
         result = Complex(magnitude * std::cos(angle), magnitude * std::sin(angle));
     }
+    // Finite operands whose power leaves the double range: the square-and-multiply path
+    // overflows into inf - inf, the polar path into an infinite angle, and either may give NaN
+    // parts where the value is out of range. Infinite operands follow IEEE as they are.
     const bool finite_input = std::isfinite(a.real()) && std::isfinite(a.imag()) && std::isfinite(b);
-    if (finite_input && (std::isinf(result.real()) || std::isinf(result.imag()))) out_of_range();
+    if (finite_input && (!std::isfinite(result.real()) || !std::isfinite(result.imag()))) out_of_range();
     return result;
 }
 

@@ -194,6 +194,24 @@ TEST(Exponentiation, PowersOfEveryVariant) {
     });
 }
 
+// Complex powers of finite operands beyond the double range fail on both paths, whether the
+// overflow shows as an infinite part or as NaN parts; an infinite operand follows IEEE.
+TEST(Exponentiation, ComplexPowersBeyondTheDoubleRange) {
+    const Complex nine = std::get<Complex>(exponentiation(Integer(-9), 9.5));    // about -1.16e9j
+    const Complex eight = std::get<Complex>(exponentiation(Integer(-8), 0.97));  // |7.5|, angle 0.97 pi
+    const double huge = 6e307;
+    run({
+        {"square and multiply, NaN parts", exponentiation, nine, Integer(64), "unexpected"},
+        {"square and multiply, infinite part", exponentiation, nine, Integer(100), "unexpected"},
+        {"polar, infinite magnitude", exponentiation, nine, Integer(101), "unexpected"},
+        {"polar, infinite angle", exponentiation, eight, huge, "unexpected"},
+        {"square and multiply, exact", exponentiation, Complex(1, 1), Integer(64), "complex:(4294967296+0j)"},
+        {"polar, a huge exponent within the range", exponentiation, Complex(1, 0), huge, "complex:(1+0j)"},
+    });
+    EXPECT_NE(outcome(exponentiation, Complex(-kInf, 1.38e306), Integer(2)), "unexpected");
+    EXPECT_NE(outcome(exponentiation, Complex(-kInf, 1.38e306), 0.5), "unexpected");
+}
+
 TEST(Exponentiation, SizeLimit) {
     EXPECT_EQ(std::get<Integer>(exponentiation(Integer(2), Integer(1048576))), pow_int(2, 1048576));
     EXPECT_EQ(std::get<Integer>(exponentiation(Integer(10), Integer(315000))), pow_int(10, 315000));
