@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: make the calculator window, connect it to the evaluation side, run the event loop.
 #include <cstdio>
+#include <string>
 
 #include "app/scale_factor.h"
 #include "app/standard_streams.h"
@@ -12,7 +13,7 @@
 
 int main(int argc, char** argv) {
     calc::guard_standard_streams();  // before anything opens a file or socket
-    if (const auto line = calc::drop_unusable_scale_factor()) std::fputs(line->c_str(), stderr);
+    for (const std::string& line : calc::drop_unusable_scale_settings()) std::fputs(line.c_str(), stderr);
     calc::StartupMessages startup(argc, argv);  // one clear line instead of an abort when no display opens
     calc::Application app(argc, argv);
     startup.release();

@@ -1,24 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// QT_SCALE_FACTOR as Qt would take it, checked before Qt reads it: zero, a negative or
-// infinite value, text that is not a number or a factor beyond any screen would give a window
-// that never shows, or one larger than the screen, and a process that never ends.
+// The variables by which Qt scales a window, checked before Qt reads them: QT_SCALE_FACTOR,
+// QT_SCREEN_SCALE_FACTORS and QT_FONT_DPI. Zero, a negative or infinite value, text that is
+// not a number, or factors that together pass eight times the normal size would give a window
+// that never shows, one many times larger than any screen (gigabytes of pixels, a window that
+// stops answering) or a process that never ends; below the normal size, Qt 6.4's X11 platform
+// draws the window broken (no key rings, no display text).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calc {
 
-// The factors that work: from half to eight times the normal size.
-inline constexpr double kMinScaleFactor = 0.5;
+// The factors that work: from the normal size to eight times it, for each variable alone and
+// for their product.
+inline constexpr double kMinScaleFactor = 1.0;
 inline constexpr double kMaxScaleFactor = 8.0;
+// The font resolutions that work: from half the normal 96 dots per inch to eight times it.
+inline constexpr int kMinFontDpi = 48;
+inline constexpr int kMaxFontDpi = 768;
 
 // Whether `text`, the whole of it, is a factor in that range.
 bool usable_scale_factor(std::string_view text);
 
-// Where QT_SCALE_FACTOR is set and unusable, removes it from the environment, so that the
-// window starts at the scale it would have without it, and returns the line that says so.
-std::optional<std::string> drop_unusable_scale_factor();
+// The variables as the environment holds them; absent where unset.
+struct ScaleSettings {
+    std::optional<std::string> scale_factor;          // QT_SCALE_FACTOR: "2"
+    std::optional<std::string> screen_scale_factors;  // QT_SCREEN_SCALE_FACTORS: "2;1.5" or "DP-1=2;HDMI-1=1"
+    std::optional<std::string> font_dpi;              // QT_FONT_DPI: "144"
+};
+
+// A variable to remove and the line that says so.
+struct DroppedSetting {
+    std::string name;
+    std::string line;
+};
+
+// The variables of `settings` to remove, in the order above: each unusable alone, and then
+// those that take the product of the factors past the largest (the screens' factors, then the
+// font resolution).
+std::vector<DroppedSetting> unusable_scale_settings(const ScaleSettings& settings);
+
+// Removes the unusable ones from the environment, so that the window starts at the scale it
+// would have without them, and returns their lines.
+std::vector<std::string> drop_unusable_scale_settings();
 
 }  // namespace calc

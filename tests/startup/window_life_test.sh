@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window's life is the process's: destroyed by another X client, the window takes the
-# program with it (status 0, at once). An unusable QT_SCALE_FACTOR is named in one line on
-# standard error and the window starts at the normal scale; a usable one scales it as before.
-#   window_life_test.sh CALCULATOR      (run under tests/support/with_xvfb.sh)
+# program with it (status 0, at once). Scale variables that would give an unusable window are
+# named in one line each on standard error and the window starts at the normal scale; usable
+# ones scale it as before.
+#   window_life_test.sh CALCULATOR XDRIVE      (run under tests/support/with_xvfb.sh)
 set -u
 calc=$1
+xdrive=$2
 source "$(dirname "$0")/../support/x11_drive.sh"
 work=$(mktemp -d)
 pid=
@@ -57,22 +59,46 @@ start QT_SCALE_FACTOR=1 && {
   pid=
 }
 
-for factor in 0 -1 nan inf 1e9 x; do
-  start QT_SCALE_FACTOR="$factor" || continue
-  lines=$(wc -l < "$work/stderr")
-  line=$(head -n 1 "$work/stderr")
-  expected="calculator: QT_SCALE_FACTOR=$factor is not a usable scale factor (0.5 to 8); starting at the normal scale"
-  [ "$line" = "$expected" ] && [ "$lines" -eq 1 ] || fail "QT_SCALE_FACTOR=$factor: standard error was: $(cat "$work/stderr")"
-  [ "$size" = 380x550 ] || fail "QT_SCALE_FACTOR=$factor: the window is $size, not 380x550"
-  echo "QT_SCALE_FACTOR=$factor: $size; $line"
-  close_and_check "QT_SCALE_FACTOR=$factor"
-done
-for case in 0.5:190x275 1.5:570x825; do
-  factor=${case%%:*}
-  start QT_SCALE_FACTOR="$factor" || continue
-  [ "$size" = "${case#*:}" ] || fail "QT_SCALE_FACTOR=$factor: the window is $size, not ${case#*:}"
-  [ ! -s "$work/stderr" ] || fail "QT_SCALE_FACTOR=$factor: standard error was: $(cat "$work/stderr")"
-  echo "QT_SCALE_FACTOR=$factor: $size"
-  close_and_check "QT_SCALE_FACTOR=$factor"
-done
+# The scale variables: each row is the settings, the variables the calculator must remove
+# (named in one line each on standard error) and the window's size. Every row starts within
+# 2 s, answers a ping and stays under 100 MiB resident (not measured in the sanitizer build,
+# whose shadow memory alone is more).
+sanitized=false
+ldd "$calc" | grep -q 'libasan' && sanitized=true
+while IFS='|' read -r settings removed expected_size; do
+  [ -n "$settings" ] || continue
+  started=$(date +%s%N)
+  # shellcheck disable=SC2086  # the settings are words of their own
+  start $settings || continue
+  took=$((($(date +%s%N) - started) / 1000000))
+  [ "$took" -le 2000 ] || fail "$settings: the window took $took ms to show"
+  [ "$size" = "$expected_size" ] || fail "$settings: the window is $size, not $expected_size"
+  "$xdrive" Calculator ping >/dev/null || fail "$settings: no answer to _NET_WM_PING within 1 s"
+  rss=$(awk '/^VmRSS:/{print int($2 / 1024)}' "/proc/$pid/status")
+  $sanitized || [ "$rss" -lt 100 ] || fail "$settings: $rss MiB resident"
+  named=$(sed -n 's/^calculator: \([A-Z_]*\)=.* is not a usable .*/\1/p' "$work/stderr" | tr '\n' ' ' | sed 's/ $//')
+  [ "$named" = "$removed" ] && [ "$(wc -l < "$work/stderr")" -eq "$(wc -w <<< "$removed")" ] ||
+    fail "$settings: removed '$named', not '$removed'; standard error was: $(cat "$work/stderr")"
+  echo "$settings: $size in $took ms, $rss MiB; removed: ${removed:-nothing}"
+  close_and_check "$settings"
+done <<'ROWS'
+QT_SCALE_FACTOR=0|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=-1|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=nan|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=inf|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=1e9|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=x|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=2x|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=8.5|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=0.5|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=0.75|QT_SCALE_FACTOR|380x550
+QT_SCALE_FACTOR=1||380x550
+QT_SCALE_FACTOR=1.5||570x825
+QT_SCALE_FACTOR=8||3040x4400
+QT_SCALE_FACTOR=8 QT_SCREEN_SCALE_FACTORS=8|QT_SCREEN_SCALE_FACTORS|3040x4400
+QT_SCREEN_SCALE_FACTORS=100|QT_SCREEN_SCALE_FACTORS|380x550
+QT_SCREEN_SCALE_FACTORS=2||760x1100
+QT_FONT_DPI=100000|QT_FONT_DPI|380x550
+QT_SCALE_FACTOR=0.75 QT_SCREEN_SCALE_FACTORS=x QT_FONT_DPI=0|QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI|380x550
+ROWS
 exit $status
