@@ -6,6 +6,7 @@ namespace calc {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    burst_.seen(*event);
     if (keys_.take(receiver, event)) return true;
     return QApplication::notify(receiver, event);
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's QApplication: every event goes through it before any event filter, so that
-// typed keys reach the screen reader by the calculator's own forwarder and not by Qt's bridge.
+// typed keys reach the screen reader by the calculator's own forwarder and not by Qt's bridge,
+// and so that a burst of keys gives its memory back when it is over.
 #pragma once
 
 #include <QApplication>
 
 #include "gui/key_forwarder.h"
+#include "gui/memory_after_burst.h"
 
 namespace calc {
 
@@ -16,6 +18,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    MemoryAfterBurst burst_;
     KeyForwarder keys_;
 };
 

@@ -139,17 +139,20 @@ bool KeyForwarder::take(QObject* receiver, QEvent* event) {
     if (!connection.isConnected()) return false;
 
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // A copy, as the window system's event is gone when this returns.
+    auto copy = std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                                            key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                            key.isAutoRepeat(), key.count());
+    if (queue_.unanswered() >= kMaxUnanswered) {
+        queue_.pass(receiver, std::move(copy));
+        deliver();
+        return true;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller"),
         QStringLiteral("org.a11y.atspi.DeviceEventController"), QStringLiteral("NotifyListenersSync"));
     call << QVariant::fromValue(device_event(key));
-    const quint64 id = next_id_++;
-    // A copy, as the window system's event is gone when this returns.
-    queue_.push_back(Pending{id, receiver,
-                             std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                                                         key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                                                         key.isAutoRepeat(), key.count()),
-                             false, false});
+    const std::uint64_t id = queue_.wait(receiver, std::move(copy));
     auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, kAnswerTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher* finished) {
         const QDBusPendingReply<bool> reply = *finished;
@@ -159,19 +162,14 @@ bool KeyForwarder::take(QObject* receiver, QEvent* event) {
     return true;
 }
 
-void KeyForwarder::answer(quint64 id, bool consumed) {
-    for (Pending& pending : queue_) {
-        if (pending.id != id) continue;
-        pending.answered = true;
-        pending.consumed = consumed;
-        break;
-    }
+void KeyForwarder::answer(std::uint64_t id, bool consumed) {
+    queue_.answer(id, consumed);
+    deliver();
+}
+
+void KeyForwarder::deliver() {
     // Keys go on in the order they were typed: each waits for the answers to those before it.
-    while (!queue_.empty() && queue_.front().answered) {
-        Pending front = std::move(queue_.front());
-        queue_.pop_front();
-        if (!front.consumed && front.receiver) QCoreApplication::postEvent(front.receiver, front.event.release());
-    }
+    while (auto ready = queue_.take_ready()) QCoreApplication::postEvent(ready->receiver, ready->event.release());
 }
 
 }  // namespace calc

@@ -8,18 +8,25 @@
 // answer and hands the keys on in the order they were typed. Keys it has handed on are no longer
 // the window system's, so the bridge lets them pass. Qt 6.4 has no hook for the modifiers the
 // bridge reports; the forwarder can go when the bridge reports NumLock.
+// What it holds is bounded: at most kMaxUnanswered keys wait for an answer at a time. A key
+// typed while that many wait (a burst, or a screen reader that is behind) is not offered to
+// the screen reader: it is handed on in its turn, after the keys before it, without waiting
+// for an answer of its own. So a burst costs a constant time and memory per key, and the
+// screen reader still gets every key it keeps up with.
 #pragma once
 
-#include <QKeyEvent>
 #include <QObject>
-#include <QPointer>
-#include <deque>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+
+#include "gui/key_queue.h"
 
 namespace calc {
 
 class KeyForwarder final : public QObject {
 public:
+    static constexpr std::size_t kMaxUnanswered = 64;
+
     KeyForwarder();
 
     // Takes a key event from the window system while accessibility is on: true when it is
@@ -27,17 +34,11 @@ public:
     bool take(QObject* receiver, QEvent* event);
 
 private:
-    struct Pending {
-        quint64 id = 0;
-        QPointer<QObject> receiver;
-        std::unique_ptr<QKeyEvent> event;
-        bool answered = false;
-        bool consumed = false;
-    };
-    void answer(quint64 id, bool consumed);
+    void answer(std::uint64_t id, bool consumed);
+    // Posts the keys whose turn has come.
+    void deliver();
 
-    std::deque<Pending> queue_;
-    quint64 next_id_ = 0;
+    KeyQueue queue_;
 };
 
 }  // namespace calc
