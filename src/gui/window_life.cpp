@@ -5,9 +5,24 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <cstdlib>
+#include <cstring>
 
 namespace calc {
+
+namespace {
+
+constexpr std::uint32_t kIconicState = 3;
+
+xcb_connection_t* qt_connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 == nullptr ? nullptr : x11->connection();
+}
+
+}  // namespace
 
 EndWithWindow::EndWithWindow(const QWidget& window) : window_(window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
@@ -23,12 +38,65 @@ EndWithWindow::~EndWithWindow() {
 bool EndWithWindow::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
-    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-    const WId own = window_.internalWinId();
-    if (own == 0 || destroyed->window != static_cast<xcb_window_t>(own)) return false;
-    QCoreApplication::exit(0);
-    return true;
+    switch (event->response_type & 0x7F) {
+        case 0: {  // an error: dropped if it is about a window another client destroyed
+            const auto* error = static_cast<const xcb_generic_error_t*>(message);
+            return destroyed_.count(error->resource_id) != 0;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+            if (destroyed->window != destroyed->event) return false;  // a child's, seen by its parent
+            const WId own = window_.internalWinId();
+            if (own != 0 && destroyed->window == static_cast<xcb_window_t>(own)) {
+                QCoreApplication::exit(0);
+                return true;
+            }
+            destroyed_.insert(destroyed->window);
+            close_other(destroyed->window);
+            return false;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            const auto* unmapped = static_cast<const xcb_unmap_notify_event_t*>(message);
+            if (unmapped->window != unmapped->event) return false;
+            QWidget* widget = QWidget::find(static_cast<WId>(unmapped->window));
+            // Qt hides a widget before it unmaps its window: one still shown was unmapped by
+            // another client, or made an icon by a window manager.
+            if (widget != nullptr && widget->isVisible() && !iconic(unmapped->window)) close_other(unmapped->window);
+            return false;
+        }
+        default: return false;
+    }
+}
+
+void EndWithWindow::close_other(std::uint32_t id) {
+    QWidget* widget = QWidget::find(static_cast<WId>(id));
+    if (widget == nullptr || widget == &window_ || !widget->isWindow() || !widget->isVisible()) return;
+    // After the event is handled: closing ends a modal loop, which must not end inside Qt's
+    // handling of the X event.
+    QTimer::singleShot(0, widget, [widget = QPointer<QWidget>(widget)] {
+        if (widget != nullptr && widget->isVisible()) widget->close();
+    });
+}
+
+bool EndWithWindow::iconic(std::uint32_t id) {
+    xcb_connection_t* connection = qt_connection();
+    if (connection == nullptr) return false;
+    if (wm_state_ == 0) {
+        const char name[] = "WM_STATE";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        if (atom == nullptr) return false;
+        wm_state_ = atom->atom;
+        std::free(atom);
+    }
+    xcb_get_property_reply_t* state = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, wm_state_, wm_state_, 0, 1), nullptr);
+    if (state == nullptr) return false;
+    std::uint32_t value = 0;
+    const bool has_state = xcb_get_property_value_length(state) >= static_cast<int>(sizeof value);
+    if (has_state) std::memcpy(&value, xcb_get_property_value(state), sizeof value);
+    std::free(state);
+    return has_state && value == kIconicState;
 }
 
 }  // namespace calc

@@ -59,6 +59,25 @@ start QT_SCALE_FACTOR=1 && {
   pid=
 }
 
+# Another client kills the calculator's connection, through the help box's window (xkill, a
+# window manager's force quit): the process ends at once. Qt 6.4 ends it with status 1 and its
+# own line, as for any lost connection to the X server.
+start QT_SCALE_FACTOR=1 && {
+  window=$(xdotool search --onlyvisible --name '^Calculator$' | head -n 1)
+  xdotool mousemove --window "$window" 14 36 click 1
+  if box=$(timeout 5 xdotool search --sync --onlyvisible --name '^Help$' | head -n 1); then
+    xkill -id "$box" >/dev/null
+    code=0
+    wait_with_limit || code=$?
+    [ "$code" -ne 124 ] && echo "connection killed through the help box: ended with status $code" ||
+      fail "connection killed through the help box: still running"
+  else
+    fail "\"?\" opened no help box"
+    kill "$pid"
+  fi
+  pid=
+}
+
 # The scale variables: each row is the settings, the variables the calculator must remove
 # (named in one line each on standard error) and the window's size. Every row starts within
 # 2 s, answers a ping and stays under 100 MiB resident (not measured in the sanitizer build,
