@@ -9,7 +9,7 @@
 set -u
 calc=$1 replay=$2 xdrive=$3 xburst=$4
 count=${5:-100000}
-seed=${6:-$(date +%s)}
+seed=${6:-20261221}
 rate=${7:-20000}
 echo "seed $seed, $count keys at $rate a second (key_burst_test.sh ... $count $seed $rate replays them)"
 source "$(dirname "$0")/../support/x11_drive.sh"

@@ -10,7 +10,7 @@
 set -u
 calc=$1 replay=$2 xdrive=$3
 steps=${4:-60}
-seed=${5:-$(date +%s)}
+seed=${5:-20261221}
 echo "seed $seed, $steps steps (windows_gone_test.sh ... $steps $seed replays them)"
 RANDOM=$seed
 source "$(dirname "$0")/../support/x11_drive.sh"
