@@ -8,7 +8,11 @@
 //   close       ask the window to close, as a window manager does (WM_DELETE_WINDOW)
 //   ping        send the window _NET_WM_PING, as a window manager does to see whether it
 //               answers, and fail unless the answer comes within 1 s
+//   take-focus-ahead
+//               send the window WM_TAKE_FOCUS stamped 5 s ahead of the server's clock, as a
+//               confused window manager may
 // Exits 1 when the window cannot be found or a step fails, 2 on a bad step.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
@@ -99,11 +103,35 @@ long ping(Display* x, Window w, long limit_ms) {
     return -1;
 }
 
+// The server's current time: the stamp of a property change on a window of our own.
+Time server_time(Display* x) {
+    const Window own = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x, own, PropertyChangeMask);
+    const Atom atom = XInternAtom(x, "XDRIVE_TIME", False);
+    XChangeProperty(x, own, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e{};
+    XWindowEvent(x, own, PropertyChangeMask, &e);
+    XDestroyWindow(x, own);
+    return e.xproperty.time;
+}
+
+void take_focus_ahead(Display* x, Window w, long ahead_ms) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_TAKE_FOCUS", False));
+    e.xclient.data.l[1] = static_cast<long>(server_time(x) + static_cast<Time>(ahead_ms));
+    XSendEvent(x, w, False, NoEventMask, &e);
+    XFlush(x);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: xdrive TITLE snap|close|ping...\n", stderr);
+        std::fputs("usage: xdrive TITLE snap|close|ping|take-focus-ahead...\n", stderr);
         return 2;
     }
     Display* x = XOpenDisplay(nullptr);
@@ -128,6 +156,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         } else if (step == "close") {
             calc::tools::request_close(x, w);
+        } else if (step == "take-focus-ahead") {
+            take_focus_ahead(x, w, 5000);
         } else if (step == "ping") {
             const long ms = ping(x, w, 1000);
             if (ms < 0) {

@@ -83,14 +83,14 @@ bool EndWithWindow::iconic(std::uint32_t id) {
     if (connection == nullptr) return false;
     if (wm_state_ == 0) {
         const char name[] = "WM_STATE";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
         if (atom == nullptr) return false;
         wm_state_ = atom->atom;
         std::free(atom);
     }
-    xcb_get_property_reply_t* state = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, wm_state_, wm_state_, 0, 1), nullptr);
+    xcb_get_property_reply_t* state =
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, wm_state_, wm_state_, 0, 1), nullptr);
     if (state == nullptr) return false;
     std::uint32_t value = 0;
     const bool has_state = xcb_get_property_value_length(state) >= static_cast<int>(sizeof value);

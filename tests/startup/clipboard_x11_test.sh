@@ -2,14 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copy and paste through the real X clipboard, read and served by another process: Ctrl+C
 # after "1 2 × 3 +" gives "36+"; a paste of " 12.5 " types 12.5; a paste of "1,5" types
-# nothing.
-#   clipboard_x11_test.sh CALCULATOR      (run under tests/support/with_xvfb.sh)
+# nothing. After a WM_TAKE_FOCUS stamped 5 s ahead of the server, Ctrl+C still copies.
+#   clipboard_x11_test.sh CALCULATOR XDRIVE      (run under tests/support/with_xvfb.sh)
 set -u
 calc=$1
+xdrive=$2
 source "$(dirname "$0")/../support/x11_drive.sh"
-"$calc" >/dev/null 2>&1 &
+work=$(mktemp -d)
+"$calc" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
-trap 'kill $pid 2>/dev/null' EXIT
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 status=0
 expect() {  # WHAT EXPECTED ACTUAL
   if [ "$2" != "$3" ]; then
@@ -32,4 +34,15 @@ expect "paste of '1,5', then copy" "12.5" "$(clipboard_text)"
 paste_text Calculator "×2"
 press Calculator Return ctrl+c
 expect "paste of '×2', Return, copy" "25" "$(clipboard_text)"
+# A window manager's WM_TAKE_FOCUS from the future: Qt's clock runs ahead of the server's.
+# Another program owns the clipboard meanwhile, so that a copy the server ignored shows.
+press Calculator Escape 7
+"$xdrive" Calculator take-focus-ahead
+printf 'another program' | timeout 20 xclip -i -selection clipboard >/dev/null 2>&1
+sleep 0.2
+press Calculator 8 ctrl+c
+expect "copy after a WM_TAKE_FOCUS 5 s ahead" "78" "$(clipboard_text)"
+press Calculator 9 ctrl+c
+expect "the next copy" "789" "$(clipboard_text)"
+expect "standard output" "" "$(cat "$work/stdout")"
 exit $status
