@@ -24,6 +24,7 @@
 #include "engine/paste.h"
 #include "gui/announcer.h"
 #include "gui/bindings.h"
+#include "gui/clipboard_copy.h"
 #include "gui/diagnostic_output.h"
 #include "gui/display_accessible.h"
 #include "gui/help.h"
@@ -36,7 +37,6 @@
 #include "gui/wayland_selection.h"
 #include "gui/weighted_grid.h"
 #include "gui/window_life.h"
-#include "gui/x11_clock.h"
 #include "gui/x11_selection.h"
 
 namespace calc {
@@ -193,14 +193,7 @@ void CalculatorWindow::place_help_button() {
 }
 
 void CalculatorWindow::copy_display() {
-    const QString text = to_qstring(calculator_->text_to_copy());
-    QGuiApplication::clipboard()->setText(text);
-    if (x11_owns_clipboard().value_or(true)) return;
-    // The X server ignored the copy: Qt's clock ran ahead of it (x11_clock.h). Once more at
-    // the server's own time; if that fails too, the user is told.
-    x11_clock_to_server_time();
-    QGuiApplication::clipboard()->setText(text);
-    if (x11_owns_clipboard().value_or(true)) return;
+    if (copy_text(to_qstring(calculator_->text_to_copy()))) return;
     write_diagnostic("Copy failed: the X server did not give the calculator the clipboard\n");
     announcer_->announce("Copy failed", true);
 }

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/x11_clock.h"
+#include "gui/clipboard_copy.h"
 
 #include <QtGui/qpa/qplatformnativeinterface.h>
 #include <xcb/xcb.h>
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace calc {
 
@@ -29,8 +31,7 @@ xcb_atom_t clipboard_atom(xcb_connection_t* connection) {
     return atom;
 }
 
-}  // namespace
-
+// Whether this process owns the CLIPBOARD selection on the X server; nothing off X11.
 std::optional<bool> x11_owns_clipboard() {
     xcb_connection_t* connection = qt_connection();
     if (connection == nullptr) return std::nullopt;
@@ -46,6 +47,7 @@ std::optional<bool> x11_owns_clipboard() {
     return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
+// Sets Qt's X11 clock to the server's current time, backwards too.
 void x11_clock_to_server_time() {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -71,6 +73,16 @@ void x11_clock_to_server_time() {
         set_time(screen, now);
     }
     set_time(screen, server);
+}
+
+}  // namespace
+
+bool copy_text(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    if (x11_owns_clipboard().value_or(true)) return true;
+    x11_clock_to_server_time();
+    QGuiApplication::clipboard()->setText(text);
+    return x11_owns_clipboard().value_or(true);
 }
 
 }  // namespace calc
