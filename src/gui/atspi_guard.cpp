@@ -205,8 +205,10 @@ bool AtSpiGuard::handleMessage(const QDBusMessage& message, const QDBusConnectio
         const QList<QVariant> args = message.arguments();
         if (object != nullptr && object->isValid() && object->textInterface() != nullptr) {
             if (message.member() == QLatin1String("GetRangeExtents") && message.signature() == QLatin1String("iiu")) {
+                // Four int32 out-arguments (x, y, width, height), as AT-SPI declares them; not
+                // one structure, which no caller reads.
                 const QRect r = range_extents(object, args[0].toInt(), args[1].toInt(), args[2].toUInt());
-                connection.send(message.createReply(QVariant::fromValue(r)));
+                connection.send(message.createReply(QList<QVariant>{r.x(), r.y(), r.width(), r.height()}));
                 return true;
             }
             if (message.member() == QLatin1String("GetBoundedRanges") &&

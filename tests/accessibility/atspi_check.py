@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running calculator through the AT-SPI bus, as a screen reader does, from a
 # separate process: roles, names and states; presses keys through their actions and reads
-# the display; Tab's focus event; the help box.
+# the display; Tab's focus event; the help box; what review and "where am I" ask (the text's
+# lines, words, characters and their extents in screen and window coordinates).
 #   atspi_check.py
 import subprocess
 import sys
@@ -214,5 +215,72 @@ wait_until_closed()
 press("seven")
 shown = display_text(display, "7")
 check("the window is alive: after the box, seven shows 7", shown == "7", shown)
+
+
+# What a screen reader's review commands and "where am I" ask, read through pyatspi as Orca
+# reads it, with the window away from the screen's corner so that window and screen
+# coordinates differ.
+subprocess.run(["xdotool", "search", "--name", "^Calculator$", "windowmove", "--sync", "130", "90"], check=False,
+               timeout=30)
+time.sleep(0.5)
+for name in ["clear", "one", "two", "multiply", "three"]:
+    press(name)
+shown = display_text(display, "12\u00d73")
+check("1 2 × 3 shows 12×3", shown == "12\u00d73", shown)
+
+
+class Box:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+
+def inside(inner, outer):
+    return (inner.x >= outer.x and inner.y >= outer.y and inner.x + inner.width <= outer.x + outer.width and
+            inner.y + inner.height <= outer.y + outer.height and inner.width > 0 and inner.height > 0)
+
+
+SCREEN, WINDOW = pyatspi.DESKTOP_COORDS, pyatspi.WINDOW_COORDS
+frame_box = frame.queryComponent().getExtents(SCREEN)
+check("the frame's extents are where the window was moved", (frame_box.x, frame_box.y) == (130, 90),
+      f"{frame_box.x},{frame_box.y}")
+display_box = display.queryComponent().getExtents(SCREEN)
+display_in_window = display.queryComponent().getExtents(WINDOW)
+check("the display lies inside the frame", inside(display_box, frame_box))
+check("the display's window coordinates are its screen coordinates less the frame's corner",
+      (display_in_window.x, display_in_window.y) == (display_box.x - frame_box.x, display_box.y - frame_box.y))
+text = display.queryText()
+check("characterCount and getText", text.characterCount == 4 and text.getText(0, -1) == "12\u00d73")
+check("the caret is within the text", 0 <= text.caretOffset <= 4, str(text.caretOffset))
+line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
+check("the line at offset 0 is the whole text", (line[0], line[1], line[2]) == ("12\u00d73", 0, 4), str(line))
+word = text.getTextAtOffset(1, pyatspi.TEXT_BOUNDARY_WORD_START)
+check("the word at offset 1 is within the text", word[0] != "" and word[0] in "12\u00d73", str(word))
+char = text.getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_CHAR)
+check("the character at offset 3 is 3", (char[0], char[1], char[2]) == ("3", 3, 4), str(char))
+boxes = [text.getCharacterExtents(i, SCREEN) for i in range(4)]
+check("every character lies inside the display, left to right",
+      all(inside(Box(*b), display_box) for b in boxes) and
+      all(boxes[i][0] < boxes[i + 1][0] for i in range(3)), str(boxes))
+for coords, name, corner in ((SCREEN, "screen", (0, 0)), (WINDOW, "window", (frame_box.x, frame_box.y))):
+    whole = text.getRangeExtents(0, 4, coords)
+    first = text.getRangeExtents(0, 1, coords)
+    last = text.getRangeExtents(3, 4, coords)
+    x0, y0 = boxes[0][0] - corner[0], boxes[0][1] - corner[1]
+    check(f"getRangeExtents in {name} coordinates: the first character's box, and the whole text's",
+          tuple(first) == (x0, y0, boxes[0][2], boxes[0][3]) and whole[0] == x0 and
+          whole[0] + whole[2] == last[0] + last[2] and tuple(last)[:2] == (boxes[3][0] - corner[0],
+                                                                           boxes[3][1] - corner[1]),
+          f"whole {tuple(whole)}, first {tuple(first)}, last {tuple(last)}, characters {boxes}")
+check("getRangeExtents of an empty range is empty", tuple(text.getRangeExtents(2, 2, SCREEN))[2:] == (0, 0),
+      str(tuple(text.getRangeExtents(2, 2, SCREEN))))
+# (GetBoundedRanges is left out here: libatspi 2.46 crashes reading the a(iisv) that AT-SPI
+# declares for it, whoever answers; the accessibility fuzzer checks that reply's signature.)
+one = by_name["one"]
+one_box = one.queryComponent().getExtents(SCREEN)
+check("a key: name, role, a box inside the frame, its action",
+      one.name == "one" and one.getRole() == pyatspi.ROLE_PUSH_BUTTON and inside(one_box, frame_box) and
+      one.queryAction().nActions >= 1 and one.getIndexInParent() >= 0 and one.parent is not None,
+      f"{one.name} {one.getRoleName()} {one_box}")
+check("the frame's name is the window title", frame.name == "Calculator" and frame.parent == app)
 
 sys.exit(1 if failures else 0)

@@ -5,7 +5,8 @@
 # object's introspection names, with arguments drawn from a fixed seed (the extremes of their
 # types, the text's length and one past it, ordinary and random values), mixed with Press
 # actions on the keys, "?" and the help box's button. After every call: the call was answered
-# within 1 s; the window answers _NET_WM_PING within 1 s; the display's text is what the keys
+# within 1 s, with the out-arguments its method declares (what a caller's library can read); the
+# window answers _NET_WM_PING within 1 s; the display's text is what the keys
 # pressed so far give when typed into the replay harness (nothing else changes it, and nothing
 # acts while the help box is open); at most one help box; the program still runs.
 #   atspi_fuzz.py PID REPLAY XDRIVE [STEPS [SEED]]
@@ -66,12 +67,20 @@ def find_app_name():
 app = find_app_name()
 
 
+# (interface, method) -> the signature of its reply, "(...)" of the out-arguments its
+# introspection declares.
+REPLIES = {}
+last_reply = [None]  # the signature of the last call's reply, as it came
+
+
 def call(path, interface, method, signature, args, timeout_ms=1000):
     """The call's answer (or its error text) and how long it took."""
     started = time.monotonic()
+    last_reply[0] = None
     try:
         value = bus.call_sync(app, path, interface, method, GLib.Variant(f"({signature})", tuple(args)) if signature
                               else None, None, Gio.DBusCallFlags.NONE, timeout_ms, None)
+        last_reply[0] = value.get_type_string() if value is not None else "()"
         answer = value.unpack() if value is not None else ()
     except GLib.Error as error:
         answer = error
@@ -102,6 +111,8 @@ def methods_of(path):
     for interface in ElementTree.fromstring(answer[0]).iter("interface"):
         for method in interface.iter("method"):
             signature = "".join(a.get("type") for a in method.iter("arg") if a.get("direction", "in") == "in")
+            out = "".join(a.get("type") for a in method.iter("arg") if a.get("direction", "in") == "out")
+            REPLIES[(interface.get("name"), method.get("name"))] = f"({out})"
             if (interface.get("name"), method.get("name")) not in LEFT_OUT:
                 found.append((interface.get("name"), method.get("name"), signature))
     return found
@@ -282,6 +293,9 @@ for step, entry in enumerate(plan):
         what = f"step {step}: {interface}.{method}({shown_args}) on {objects[path][0] or path}"
         if unanswered(answer):
             fail(f"{what}: no answer within 1 s ({answer.message})")
+        declared = REPLIES.get((interface, method))
+        if not isinstance(answer, GLib.Error) and declared is not None and last_reply[0] != declared:
+            fail(f"{what}: the reply's signature is {last_reply[0]}, the method declares {declared}")
     if took > 1.0:
         fail(f"{what}: answered after {took:.2f} s")
     if took > slowest[0]:
