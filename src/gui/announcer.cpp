@@ -3,7 +3,9 @@
 
 #include <QAccessibleWidget>
 #include <QWidget>
+#include <utility>
 
+#include "engine/spoken.h"
 #include "gui/text.h"
 
 namespace calc {
@@ -35,32 +37,35 @@ private:
     QAccessible::Role role_;
 };
 
+// One answer: its words, for good.
 class Notification final : public WidgetlessAccessible {
 public:
-    explicit Notification(Announcer& announcer) : WidgetlessAccessible(announcer, QAccessible::Notification) {}
+    Notification(Announcer& announcer, QString words)
+        : WidgetlessAccessible(announcer, QAccessible::Notification), words_(std::move(words)) {}
     QAccessibleInterface* parent() const override { return announcer_.status_bar(); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? announcer_.text() : QString(); }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? words_ : QString(); }
+
+private:
+    QString words_;
 };
 
 class StatusBar final : public WidgetlessAccessible {
 public:
-    StatusBar(Announcer& announcer, QAccessibleInterface* notification)
-        : WidgetlessAccessible(announcer, QAccessible::StatusBar), notification_(notification) {}
+    explicit StatusBar(Announcer& announcer) : WidgetlessAccessible(announcer, QAccessible::StatusBar) {}
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(&announcer_.window());
     }
-    QAccessibleInterface* child(int index) const override { return index == 0 ? notification_ : nullptr; }
-    int childCount() const override { return 1; }
-    int indexOfChild(const QAccessibleInterface* child) const override { return child == notification_ ? 0 : -1; }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? announcer_.newest() : nullptr; }
+    int childCount() const override { return announcer_.newest() != nullptr ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child == announcer_.newest() ? 0 : -1;
+    }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? QStringLiteral("Result") : QString();
     }
-
-private:
-    QAccessibleInterface* notification_;
 };
 
 class WindowWithStatus final : public QAccessibleWidget {
@@ -86,17 +91,17 @@ private:
 Announcer::Announcer(QWidget& window) : QObject(&window), window_(window) {}
 
 Announcer::~Announcer() {
-    if (notification_ != 0) QAccessible::deleteAccessibleInterface(notification_);
+    for (const QAccessible::Id id : answers_) QAccessible::deleteAccessibleInterface(id);
     if (status_bar_ != 0) QAccessible::deleteAccessibleInterface(status_bar_);
 }
 
 QAccessibleInterface* Announcer::status_bar() {
-    if (status_bar_ == 0) {
-        auto* notification = new Notification(*this);
-        notification_ = QAccessible::registerAccessibleInterface(notification);
-        status_bar_ = QAccessible::registerAccessibleInterface(new StatusBar(*this, notification));
-    }
+    if (status_bar_ == 0) status_bar_ = QAccessible::registerAccessibleInterface(new StatusBar(*this));
     return QAccessible::accessibleInterface(status_bar_);
+}
+
+QAccessibleInterface* Announcer::newest() const {
+    return answers_.empty() ? nullptr : QAccessible::accessibleInterface(answers_.back());
 }
 
 void Announcer::announce(std::string_view text, bool again) {
@@ -105,7 +110,13 @@ void Announcer::announce(std::string_view text, bool again) {
     if (now == last_ && !again) return;
     last_ = now;
     status_bar();
-    QAccessibleEvent shown(QAccessible::accessibleInterface(notification_), QAccessible::ObjectShow);
+    answers_.push_back(
+        QAccessible::registerAccessibleInterface(new Notification(*this, to_qstring(spoken_text(text)))));
+    if (answers_.size() > kKeptAnswers) {
+        QAccessible::deleteAccessibleInterface(answers_.front());
+        answers_.pop_front();
+    }
+    QAccessibleEvent shown(newest(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
 

@@ -55,6 +55,21 @@ step("Escape, 4, Return, Return", lambda: keys("Escape", "4", "Return", "Return"
 step("NumLock on: Escape, keypad 1 + 2 Enter", lambda: keys("Escape", "Num_Lock", "87", "86", "88", "104"),
      ["0", "1", "1+", "1+2", "3"], passing=["num lock on"])
 keys("Num_Lock")
+# With NumLock off the keypad reviews the window: the current line, word and character of the
+# display, and the title. Review starts where the focus is: on the window, not a key.
+click_display()
+keys("Escape", "1", "2", "asterisk", "3")
+time.sleep(1)
+for what, key, accepted in [("KP_8 speaks the display's line", "80", ["12\u00d73"]),
+                            ("KP_5 speaks a word of it", "84", ["12\u00d73", "12", "3"]),
+                            ("KP_2 speaks a character of it", "88", ["1", "2", "3", "times"]),
+                            ("Insert+KP_Enter speaks the window's title", "Insert+KP_Enter", ["Calculator"])]:
+    before = len(spoken_lines())
+    keys(key, pause=0.2)
+    wait_for(lambda: any(not is_echo(l) for l in spoken_lines()[before:]), 5)
+    time.sleep(0.8)
+    heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
+    check(f"NumLock off, after 12\u00d73: {what}", len(heard) == 1 and heard[0] in accepted, f"heard {heard}")
 before = len(debug_text())
 keys("83")  # keypad 4, with NumLock off Orca's previous-word review key
 check("NumLock off: keypad 4 runs Orca's review command",

@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "gui/announcer.h"
 #include "gui/display_accessible.h"
 #include "gui/window.h"
 #include "session.h"
@@ -69,14 +71,18 @@ TEST(Accessibility, EveryKeySaysWhatItDoes) {
     EXPECT_EQ(s.root().keys().size() + 1, names.size());
 }
 
-// What the platform's bridge would receive: the names of the notifications shown.
+// What the platform's bridge would receive: the names of the notifications shown, and the
+// objects, whose names a screen reader may read only later.
 std::vector<std::string>* announced = nullptr;
+std::vector<QAccessible::Id> announced_objects;
 
 void record_update(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
     if (event->type() == QAccessible::ObjectShow && iface != nullptr && iface->role() == QAccessible::Notification &&
-        announced != nullptr)
+        announced != nullptr) {
         announced->push_back(iface->text(QAccessible::Name).toStdString());
+        announced_objects.push_back(QAccessible::uniqueId(iface));
+    }
 }
 
 // As when a screen reader is running: Qt then sends accessibility events, which the handler
@@ -86,6 +92,7 @@ public:
     explicit ScreenReader(std::vector<std::string>& out)
         : platform_(QGuiApplicationPrivate::platformIntegration()->accessibility()) {
         announced = &out;
+        announced_objects.clear();
         QAccessible::installUpdateHandler(record_update);
         platform_->setActive(true);
     }
@@ -116,11 +123,35 @@ TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
         EXPECT_EQ(accessible(display, QAccessible::Value), "Error- divide by zero.") << "the whole text";
         s.type("CE 171 x!");
     }
+    // In words: a screen reader reads "-" as "dash" and "_" as "line".
     const std::vector<std::string> expected = {
-        "1", "12", "12×", "12×3", "36+",       "36+4", "40", "40", "40÷", "40÷0", "Error- divide by zero.",
-        "0", "1",  "17",  "171",  "Error: UI",
+        "1",
+        "12",
+        "12 times",
+        "12 times 3",
+        "36 plus",
+        "36 plus 4",
+        "40",
+        "40",
+        "40 divided by",
+        "40 divided by 0",
+        "Error: divide by zero",
+        "0",
+        "1",
+        "17",
+        "171",
+        "Error: the key failed",
     };
     EXPECT_EQ(heard, expected);
+    // Each answer is an object of its own: read after all the later keys, the last ones kept
+    // still say their own key's text, never a later one's.
+    ASSERT_EQ(announced_objects.size(), expected.size());
+    const std::size_t kept = std::min(expected.size(), Announcer::kKeptAnswers);
+    for (std::size_t i = expected.size() - kept; i < expected.size(); ++i) {
+        QAccessibleInterface* answer = QAccessible::accessibleInterface(announced_objects[i]);
+        ASSERT_NE(answer, nullptr) << i;
+        EXPECT_EQ(answer->text(QAccessible::Name).toStdString(), expected[i]) << i;
+    }
     s.type("7");
     EXPECT_EQ(heard, expected) << "nothing is announced without a screen reader";
 }
@@ -141,9 +172,9 @@ TEST(Accessibility, AKeyThatChangesNothingIsAnsweredWithTheTextAsItIs) {
     }
     ASSERT_GE(heard.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 6),
-              (std::vector<std::string>{"0", "5", "5", "5", "0", "-"}));
+              (std::vector<std::string>{"0", "5", "5", "5", "0", "minus"}));
     EXPECT_EQ(heard[heard.size() - 1], heard[heard.size() - 2]) << "the ignored operator repeats the complex result";
-    EXPECT_EQ(heard.back().front(), '(') << heard.back();
+    EXPECT_NE(heard.back().find(", plus "), std::string::npos) << heard.back();
 }
 
 TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn) {
