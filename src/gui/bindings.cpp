@@ -12,9 +12,22 @@
 
 namespace calc {
 
+namespace {
+
+// The key code of the keypad's decimal key (KPDL) on X11 and Wayland alike.
+constexpr quint32 kKeypadDecimalKeyCode = 91;
+
+}  // namespace
+
 std::optional<std::string_view> key_value(const QKeyEvent& e) {
     static constexpr std::array<std::string_view, 10> digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     const int k = e.key();
+    // The keypad's decimal key types the point whatever the layout has it type: KP_Decimal,
+    // KP_Separator (German and most European layouts), or a plain comma (kpdl options). The
+    // main keyboard's comma stays unbound.
+    if (k == Qt::Key_Comma &&
+        (e.modifiers().testFlag(Qt::KeypadModifier) || e.nativeScanCode() == kKeypadDecimalKeyCode))
+        return keys::kPoint;
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return digits[static_cast<std::size_t>(k - Qt::Key_0)];
     switch (k) {
         case Qt::Key_Plus: return keys::kPlus;

@@ -30,6 +30,7 @@
 #include "gui/help.h"
 #include "gui/key_accessible.h"
 #include "gui/keypad.h"
+#include "gui/menu_selection.h"
 #include "gui/panel_style.h"
 #include "gui/paste_queue.h"
 #include "gui/png_icon.h"
@@ -240,9 +241,8 @@ void CalculatorWindow::_show_display_menu(QPoint at, bool from_keyboard) {
     paste_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     for (QAction* action : menu.actions()) action->setShortcutVisibleInContextMenu(true);
     // Opened from the keyboard, its first item is selected, as keyboard-opened menus are on
-    // the desktop, so that a screen reader says it at once: selected once the menu is shown,
-    // so that the item's focus event comes from a menu that a screen reader can see.
-    if (from_keyboard) QTimer::singleShot(0, &menu, [&menu, copy] { menu.setActiveAction(copy); });
+    // the desktop, so that a screen reader says it at once.
+    if (from_keyboard) select_when_focused(menu, *copy);
     menu.exec(at);
     // The focus never left the window while the menu was open, so Qt tells no one that it is
     // back: a screen reader, last told of the menu's item, is told where the user is again.

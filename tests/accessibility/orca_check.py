@@ -30,6 +30,23 @@ def click_display():
     time.sleep(0.5)
 
 
+def press_key(name):
+    """Presses a key that only the pointer reaches, by its action on the accessibility bus."""
+    subprocess.run(["/usr/bin/python3", "-c", f"""
+import pyatspi
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.name == "calculator":
+        stack = [app]
+        while stack:
+            acc = stack.pop()
+            if acc.name == {name!r} and acc.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                acc.queryAction().doAction(0)
+                raise SystemExit
+            stack.extend(c for c in acc if c is not None)
+"""], check=False, timeout=30)
+    time.sleep(0.4)
+
+
 def step(what, action, expected, passing=()):
     """Runs `action` and checks that the announcements that follow are `expected`, in order;
     lines in `passing` may come between them, as they come."""
@@ -44,16 +61,25 @@ def step(what, action, expected, passing=()):
 
 check("Orca is running", orca_started(orca))
 calculator = start_calculator(calc, calc_err, orca)
-step("9 * 6 Return with no key focused", lambda: keys("9", "asterisk", "6", "Return"), ["9", "9×", "9×6", "54"])
+# The display's texts are spoken in words: operators and signs as words, never as "dash".
+step("9 * 6 Return with no key focused", lambda: keys("9", "asterisk", "6", "Return"),
+     ["9", "9 times", "9 times 6", "54"])
 step("Tab, Space, * 2 Return", lambda: keys("Tab", "space", "asterisk", "2", "Return"),
-     ["seven push button", "7", "7×", "7×2", "14"])
+     ["seven push button", "7", "7 times", "7 times 2", "14"])
 step("Escape, 1 / 0 Return", lambda: keys("Escape", "1", "slash", "0", "Return"),
-     ["0", "1", "1÷", "1÷0", "Error- divide by zero"])
+     ["0", "1", "1 divided by", "1 divided by 0", "Error: divide by zero"])
+step("Escape, 7 - 9, Escape, - 2", lambda: keys("Escape", "7", "minus", "9", "Escape", "minus", "2"),
+     ["0", "7", "7 minus", "7 minus 9", "0", "minus", "minus 2"])
+step("Escape, - 8 to the power . 5 Return: a complex result",
+     lambda: (keys("Escape", "minus", "8"), time.sleep(0.5), press_key("x to the power n"), keys("period", "5",
+                                                                                                "Return")),
+     ["0", "minus", "minus 8", "minus 8 to the power", "minus 8 to the power 0 point", "minus 8 to the power 0.5",
+      "1.7319121124709868 times 10 to the minus 16, plus 2.8284271247461903 j"])
 # Every key gets an answer: one that leaves the text as it was says it again.
 step("Escape, 4, Return, Return", lambda: keys("Escape", "4", "Return", "Return"), ["0", "4", "4", "4"])
 # The numeric keypad types with NumLock on; with it off, its keys are the screen reader's own.
 step("NumLock on: Escape, keypad 1 + 2 Enter", lambda: keys("Escape", "Num_Lock", "87", "86", "88", "104"),
-     ["0", "1", "1+", "1+2", "3"], passing=["num lock on"])
+     ["0", "1", "1 plus", "1 plus 2", "3"], passing=["num lock on"])
 keys("Num_Lock")
 # With NumLock off the keypad reviews the window: the current line, word and character of the
 # display, and the title. Review starts where the focus is: on the window, not a key.
@@ -70,16 +96,23 @@ for what, key, accepted in [("KP_8 speaks the display's line", "80", ["12\u00d73
     time.sleep(0.8)
     heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
     check(f"NumLock off, after 12\u00d73: {what}", len(heard) == 1 and heard[0] in accepted, f"heard {heard}")
+keys("Escape")
 before = len(debug_text())
 keys("83")  # keypad 4, with NumLock off Orca's previous-word review key
 check("NumLock off: keypad 4 runs Orca's review command",
       wait_for(lambda: "Handler is Move flat review to the previous item or word" in debug_text()[before:], 5))
-# A menu opened from the keyboard says its first item at once.
-before = len(spoken_lines())
-keys("shift+F10")
-check("Shift+F10: the menu's first item is spoken",
-      wait_for(lambda: any("Copy" in l for l in spoken_lines()[before:] if not is_echo(l)), 5),
-      f"heard {spoken_lines()[before:]}")
+# A menu opened from the keyboard says its first item at once, and last: nothing takes it back.
+for opener in ("shift+F10", "Menu"):
+    before = len(spoken_lines())
+    keys(opener)
+    wait_for(lambda: any("Copy" in l for l in spoken_lines()[before:] if not is_echo(l)), 5)
+    time.sleep(1.0)
+    heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
+    check(f"{opener}: the menu's first item is spoken, and last", bool(heard) and heard[-1].startswith("Copy"),
+          f"heard {heard}")
+    if opener != "Menu":
+        keys("Escape")
+        time.sleep(1)
 keys("Escape")
 time.sleep(1)
 click_display()

@@ -6,11 +6,14 @@
 # plays each key as it is generated and says what the display then holds and which key has the
 # focus. After each key, from what Orca spoke before the next:
 # - a calculator key (typed, pressed with Space, a paste) is answered by the display's whole
-#   text, once, whether it changed or not, and by nothing else;
+#   text in words, once, whether it changed or not, and by nothing else;
 # - a focus move by the name of the key that has the focus, and nothing else;
 # - the menu by its first item; the help box by its text; closing either by where the user is;
 # - every key is echoed;
-# and nothing is spoken after the last key's answer.
+# and nothing is spoken after the last key's answer. Then about 40 keys typed at 100 ms and 40
+# at 60 ms a key: each thing Orca says is the answer of a key typed at or after the key whose
+# answer it said before (it may skip answers, never give a key a later key's text or say one
+# twice), and the last key's answer comes at the end.
 #   orca_session.py CALCULATOR ORCA_DEBUG_FILE CALCULATOR_STDERR REPLAY [SEED [STEPS]]
 import os
 import random
@@ -45,7 +48,7 @@ class Model:
     """The replay harness: the real window offscreen, one key line at a time."""
 
     def __init__(self):
-        self.process = subprocess.Popen([replay, "--whole", "--focus"], stdin=subprocess.PIPE,
+        self.process = subprocess.Popen([replay, "--spoken", "--focus"], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True,
                                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         self.text, self.focus = "0", ""
@@ -161,6 +164,35 @@ def run_step(number, model, step):
         print(f"ok   {what}: {heard}", flush=True)
 
 
+def fast_typing(model, gap_ms, count):
+    names = [rng.choice([str(d) for d in range(10)] * 2 + MAIN) for _ in range(count)]
+    answers = []
+    for name in names:
+        model.press(f"<{name}>")
+        answers.append(model.text)
+    what = f"{count} keys at {gap_ms} ms a key"
+    before = len(orca.spoken())
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Calculator$", "windowfocus", "--sync"],
+                   check=False, timeout=30, stdout=subprocess.DEVNULL)
+    subprocess.run(["xdotool", "key", "--delay", str(gap_ms)] + names, check=False, timeout=60)
+    wait_for(lambda: answers[-1] in heard_since(before)[1], 10)
+    time.sleep(1.5)
+    heard = heard_since(before)[1]
+    at = 0  # the first key whose answer may come next
+    for line in heard:
+        while at < len(answers) and answers[at] != line:
+            at += 1
+        if at == len(answers):
+            fail(f"{what} ({' '.join(names)}): heard {line!r}, which is no answer of a key after the one said "
+                 f"before it (heard {heard}; answers {answers})")
+            return
+        at += 1
+    if not heard or heard[-1] != answers[-1]:
+        fail(f"{what}: the last key's answer {answers[-1]!r} did not come last (heard {heard})")
+        return
+    print(f"ok   {what}: {len(heard)} answers of {count} keys, the last {heard[-1]!r}", flush=True)
+
+
 def main():
     if not orca_started(orca):
         fail("Orca is not running")
@@ -199,6 +231,11 @@ def main():
     late = heard_since(before)[1]
     if late:
         fail(f"after the last key: heard {late}")
+    for gap_ms in (100, 60):
+        keys("Escape")
+        model.press("<Escape>")
+        time.sleep(1)
+        fast_typing(model, gap_ms, 40)
     with open(calc_err, encoding="utf-8", errors="replace") as f:
         warnings = [l.strip() for l in f if "qt.accessibility" in l or "keyEventError" in l]
     if warnings:

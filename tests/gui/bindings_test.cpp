@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "gui/bindings.h"
 #include "gui/window.h"
 #include "session.h"
 
@@ -23,6 +28,7 @@ TEST(Bindings, KeysOfBothKeyboardsDriveTheCalculator) {
         {"<minus> <KP_5> <plus> <KP_7> <KP_Add> <9> <KP_Subtract> <1> <Return>",
          "- | -5 | -5+ | -5+7 | 2+ | 2+9 | 11- | 11-1 | 10"},
         {"<1> <period> <5> <KP_Decimal> <KP_0>", "1 | 1. | 1.5 | 1.5 | 1.50"},
+        {"<1> <KP_Separator> <5> <comma> <2>", "1 | 1. | 1.5 | 1.5 | 1.52"},
         {"<0> <KP_9> <KP_6> <KP_4> <KP_2> <KP_3> <KP_5> <KP_7>", "0 | 9 | 96 | 964 | 9642 | 96423 | 964235 | 9642357"},
         {"<5> <equal> <space> <Tab> <KP_Equal> <comma> <x> <Delete> <KP_Home>", "5 | 5 | 5 | 5 | 5 | 5 | 5 | 5 | 5"},
         {"<7> <8> <BackSpace> <Escape>", "7 | 78 | 7 | 0"},
@@ -31,6 +37,31 @@ TEST(Bindings, KeysOfBothKeyboardsDriveTheCalculator) {
     for (const auto& [keys, displays] : cases) {
         Session s;
         EXPECT_EQ(s.type(keys), displays) << keys;
+    }
+}
+
+// The keypad's decimal key as each layout has it type, and the main keyboard's comma beside it.
+TEST(Bindings, TheKeypadsDecimalKeyTypesThePointOnEveryLayout) {
+    struct Row {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 key_code;
+        const char* text;
+        std::optional<std::string_view> value;
+    };
+    const std::vector<Row> rows = {
+        {"KP_Decimal (us)", Qt::Key_Period, Qt::KeypadModifier, 91, ".", "."},
+        {"KP_Separator (de)", Qt::Key_Comma, Qt::KeypadModifier, 91, ",", "."},
+        {"comma from the keypad (de, kpdl:comma)", Qt::Key_Comma, Qt::NoModifier, 91, ",", "."},
+        {"period from the keypad (de, kpdl:dot)", Qt::Key_Period, Qt::NoModifier, 91, ".", "."},
+        {"the main keyboard's comma", Qt::Key_Comma, Qt::NoModifier, 59, ",", std::nullopt},
+        {"the main keyboard's period", Qt::Key_Period, Qt::NoModifier, 60, ".", "."},
+        {"KP_Delete, NumLock off", Qt::Key_Delete, Qt::KeypadModifier, 91, "", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        const QKeyEvent e(QEvent::KeyPress, row.key, row.modifiers, row.key_code, 0, 0, QString::fromLatin1(row.text));
+        EXPECT_EQ(key_value(e), row.value) << row.what;
     }
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replays key lines from standard input on a real calculator window (offscreen platform)
 // and prints the display after each line; an empty line starts a fresh calculator.
-//   calculator_replay [--size WxH] [--whole] [--focus] < keys.txt
-// --whole prints the whole text, as Copy gives it; --focus adds a tab and the accessible name of
+//   calculator_replay [--size WxH] [--whole | --spoken] [--focus] < keys.txt
+// --whole prints the whole text, as Copy gives it; --spoken the words a screen reader is given
+// for it; --focus adds a tab and the accessible name of
 // the key with the keyboard focus.
 #include <QApplication>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/spoken.h"
 #include "session.h"
 
 namespace {
@@ -42,17 +44,20 @@ void print_line(const std::string& text) {
 
 int main(int argc, char** argv) {
     QSize size = calc::testing::kInitialSize;
-    bool whole = false;  // the whole text, as Copy gives it, in place of what the field shows
-    bool focus = false;  // a tab and the focused key's accessible name after the text
+    bool whole = false;   // the whole text, as Copy gives it, in place of what the field shows
+    bool spoken = false;  // the whole text in words, as the screen reader is given it
+    bool focus = false;   // a tab and the focused key's accessible name after the text
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && parse_size(argv[i + 1], size)) {
             ++i;
         } else if (std::strcmp(argv[i], "--whole") == 0) {
             whole = true;
+        } else if (std::strcmp(argv[i], "--spoken") == 0) {
+            spoken = true;
         } else if (std::strcmp(argv[i], "--focus") == 0) {
             focus = true;
         } else {
-            std::fputs("usage: calculator_replay [--size WxH] [--whole] [--focus] < key-lines\n", stderr);
+            std::fputs("usage: calculator_replay [--size WxH] [--whole | --spoken] [--focus] < key-lines\n", stderr);
             return 2;
         }
     }
@@ -73,7 +78,9 @@ int main(int argc, char** argv) {
         }
         if (!session.press(line)) std::fprintf(stderr, "calculator_replay: no key or keysym '%s'\n", line.c_str());
         const std::string shown = session.shown();
-        std::string out = whole ? session.calculator().text_to_copy() : shown;
+        std::string out = spoken  ? calc::spoken_text(session.calculator().text_to_copy())
+                          : whole ? session.calculator().text_to_copy()
+                                  : shown;
         if (focus) out += '\t' + session.focused_key();
         print_line(out);
     }
