@@ -149,7 +149,8 @@ def run_step(number, model, step):
         wait_for(lambda: any("Copy" in l for l in heard_since(before)[1]), 5)
     time.sleep(0.7)
     echoes, heard = heard_since(before)
-    where = {"Calculator frame", name_of(model.focus)}
+    # Where the user is: the window (Orca names it by its title, alone or with its role) or the key.
+    where = {"Calculator frame", "Calculator", name_of(model.focus)}
     if not echoes and not set(real) <= NOT_ECHOED:
         fail(f"{what}: no key echo (heard {heard})")
     elif expected is not None and heard != expected:
