@@ -20,14 +20,15 @@ run_packages=(
 # Besides, to make the Debian package.
 package_packages=(dpkg-dev file)
 # Besides, to test: unit and window tests, benchmarks, the fuzzer, the X11 (also under the GTK 3
-# platform theme), Wayland (sway headless), accessibility, screen-reader and package tests.
+# platform theme), Wayland (sway headless), accessibility, screen-reader (also under a window
+# manager, matchbox's: small, with no fonts or image libraries of its own) and package tests.
 test_packages=(
   clang-format
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme
   sway wtype grim wl-clipboard
-  dbus at-spi2-core python3-pyatspi orca
+  dbus at-spi2-core python3-pyatspi orca matchbox-window-manager
   fonts-liberation
   "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap
   locales

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Presses keys in the running calculator from another process, as a person would, and reads
-# what Orca speaks from its debug file: each new display text is spoken once, whichever
-# widget has the focus.
+# what Orca speaks from its debug file: each new display text is spoken once, in words,
+# whichever widget has the focus; the keypad's review keys; the menu; the help box; and the
+# menu again under a window manager (matchbox's).
 #   orca_check.py CALCULATOR ORCA_DEBUG_FILE CALCULATOR_STDERR
 import subprocess
 import sys
@@ -144,6 +145,25 @@ before = len(spoken_lines())
 keys("7")
 check("Escape closed the help box: 7 is typed and spoken",
       wait_for(lambda: any(said(l) == "7" for l in spoken_lines()[before:] if not is_echo(l))))
+
+# The same with a window manager, which reparents the window and gives the focus itself.
+manager = subprocess.Popen(["matchbox-window-manager"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+time.sleep(2)
+click_display()
+time.sleep(1)
+for opener in ("shift+F10", "Menu"):
+    before = len(spoken_lines())
+    keys(opener)
+    wait_for(lambda: any("Copy" in l for l in spoken_lines()[before:] if not is_echo(l)), 5)
+    time.sleep(1.0)
+    heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
+    check(f"with a window manager, {opener}: the menu's first item is spoken, and last",
+          bool(heard) and heard[-1].startswith("Copy"), f"heard {heard}")
+    keys("Escape")
+    time.sleep(1)
+step("with a window manager, Escape 7 - 9", lambda: keys("Escape", "7", "minus", "9"), ["0", "7", "7 minus", "7 minus 9"])
+manager.terminate()
+manager.wait(timeout=10)
 
 with open(calc_err, encoding="utf-8", errors="replace") as f:
     warnings = [l.strip() for l in f if "qt.accessibility" in l or "keyEventError" in l]
