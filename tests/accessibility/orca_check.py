@@ -102,20 +102,24 @@ before = len(debug_text())
 keys("83")  # keypad 4, with NumLock off Orca's previous-word review key
 check("NumLock off: keypad 4 runs Orca's review command",
       wait_for(lambda: "Handler is Move flat review to the previous item or word" in debug_text()[before:], 5))
-# A menu opened from the keyboard says its first item at once, and last: nothing takes it back.
-for opener in ("shift+F10", "Menu"):
-    before = len(spoken_lines())
-    keys(opener)
-    wait_for(lambda: any("Copy" in l for l in spoken_lines()[before:] if not is_echo(l)), 5)
-    time.sleep(1.0)
-    heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
-    check(f"{opener}: the menu's first item is spoken, and last", bool(heard) and heard[-1].startswith("Copy"),
-          f"heard {heard}")
-    if opener != "Menu":
+
+
+def check_menu(where=""):
+    """A menu opened from the keyboard says its first item at once, and last: nothing takes it
+    back. Opened with Shift+F10 and with Menu, and closed with Escape."""
+    for opener in ("shift+F10", "Menu"):
+        before = len(spoken_lines())
+        keys(opener)
+        wait_for(lambda: any("Copy" in l for l in spoken_lines()[before:] if not is_echo(l)), 5)
+        time.sleep(1.0)
+        heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
+        check(f"{where}{opener}: the menu's first item is spoken, and last",
+              bool(heard) and heard[-1].startswith("Copy"), f"heard {heard}")
         keys("Escape")
         time.sleep(1)
-keys("Escape")
-time.sleep(1)
+
+
+check_menu()
 click_display()
 time.sleep(1)
 # Orca may skip the name of a key that the focus leaves before Orca gets to it.
@@ -151,16 +155,7 @@ manager = subprocess.Popen(["matchbox-window-manager"], stdout=subprocess.DEVNUL
 time.sleep(2)
 click_display()
 time.sleep(1)
-for opener in ("shift+F10", "Menu"):
-    before = len(spoken_lines())
-    keys(opener)
-    wait_for(lambda: any("Copy" in l for l in spoken_lines()[before:] if not is_echo(l)), 5)
-    time.sleep(1.0)
-    heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
-    check(f"with a window manager, {opener}: the menu's first item is spoken, and last",
-          bool(heard) and heard[-1].startswith("Copy"), f"heard {heard}")
-    keys("Escape")
-    time.sleep(1)
+check_menu("with a window manager, ")
 step("with a window manager, Escape 7 - 9", lambda: keys("Escape", "7", "minus", "9"), ["0", "7", "7 minus", "7 minus 9"])
 manager.terminate()
 manager.wait(timeout=10)

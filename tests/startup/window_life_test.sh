@@ -9,12 +9,7 @@ set -u
 calc=$1
 xdrive=$2
 source "$(dirname "$0")/../support/x11_drive.sh"
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-# A runtime folder of its own, so that Qt has nothing to say about a missing one.
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+test_workspace
 status=0
 fail() { echo "$*" >&2; status=1; }
 

@@ -14,11 +14,7 @@ seed=${5:-20261221}
 echo "seed $seed, $steps steps (windows_gone_test.sh ... $steps $seed replays them)"
 RANDOM=$seed
 source "$(dirname "$0")/../support/x11_drive.sh"
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
+test_workspace
 status=0
 fail() { echo "FAIL at seed $seed, step $step: $*"; status=1; }
 

@@ -36,3 +36,13 @@ paste_text() {
   wait "$server" 2>/dev/null
   return 0
 }
+
+# A folder of the test's own in $work, removed at the end together with the program $pid if it
+# still runs, with a runtime folder in it so that Qt has nothing to say about a missing one.
+test_workspace() {
+  work=$(mktemp -d)
+  pid=
+  trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+  mkdir -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR=$work/runtime
+}
