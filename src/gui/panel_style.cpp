@@ -119,4 +119,11 @@ void PanelStyle::drawControl(ControlElement element, const QStyleOption* option,
     painter->restore();
 }
 
+void PanelStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                              const QString& text, QPalette::ColorRole role) const {
+    // The labels are formulas read left to right ("ⁿ√", "x!"): a right-to-left desktop
+    // (Qt's -reverse, or an RTL language) must not turn them into "√ⁿ" and "!x".
+    QProxyStyle::drawItemText(painter, rect, flags | Qt::TextForceLeftToRight, palette, enabled, text, role);
+}
+
 }  // namespace calc

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../support/number_matchers.h"
@@ -206,7 +208,14 @@ TEST(RoundToPlaces, RoundsTheExactValueTiesToEven) {
 
 TEST(Locale, GermanLocaleChangesNoText) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        // A packager's machine may lack it; the README's test command, which generates it,
+        // sets CALC_REQUIRE_ALL and so never skips.
+        const char* require_all = std::getenv("CALC_REQUIRE_ALL");
+        ASSERT_FALSE(require_all != nullptr && std::string_view(require_all) == "1")
+            << "the de_DE.UTF-8 locale is missing";
+        GTEST_SKIP() << "this test needs the de_DE.UTF-8 locale (package locales)";
+    }
     std::locale::global(std::locale("de_DE.UTF-8"));
     check_all_texts();
     EXPECT_EQ(round_to_places(std::sqrt(2.0), 14), parse("1.4142135623731"));

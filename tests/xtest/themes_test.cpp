@@ -4,6 +4,7 @@
 // focused key is the same, pixel for pixel, as the X server shows it. One run writes its
 // capture to CALC_CAPTURE; a run given CALC_REFERENCE compares its capture with that file
 // (themes_test.sh runs them all).
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -16,7 +17,17 @@ namespace {
 
 using Themes = testing::XTestWindow;
 
+// Whether the process has mapped the shared object NAME, as /proc/self/maps shows it.
+bool mapped(const QByteArray& name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + name + "\n");
+}
+
 TEST_F(Themes, TheWindowIsTheSameUnderEveryThemeAndStyle) {
+    // A row for the GTK 3 theme proves nothing if Qt fell back to its own.
+    if (qgetenv("QT_QPA_PLATFORMTHEME") == "gtk3") {
+        ASSERT_TRUE(mapped("libqgtk3.so")) << "the GTK 3 theme is not loaded";
+    }
     CalculatorWindow& root = session_->root();
     ASSERT_EQ(key("1", "1"), "1");
     ASSERT_EQ(key("2", "12"), "12");

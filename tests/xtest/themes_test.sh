@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window under Qt's own theme, then under the GTK 3 theme light and dark and under the
-# Fusion and Windows styles, each on an X server of its own, compared with the first.
+# Fusion and Windows styles and with Qt's right-to-left switch, each on an X server of its
+# own, compared with the first.
 #   themes_test.sh TEST_BINARY
 set -u
 binary=$1
@@ -27,5 +28,6 @@ run gtk3-light QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita CALC_REFERENCE="$work
 run gtk3-dark QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark CALC_REFERENCE="$work/default.png" --
 run fusion QT_STYLE_OVERRIDE=fusion CALC_REFERENCE="$work/default.png" --
 run windows CALC_REFERENCE="$work/default.png" -- -style windows
+run right-to-left CALC_REFERENCE="$work/default.png" -- -reverse
 [ "$status" = 0 ] && echo "the same in every theme and style"
 exit "$status"
