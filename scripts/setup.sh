@@ -10,12 +10,12 @@
 set -euo pipefail
 
 # To build and run (Qt's private headers for its Wayland connection's name; qt6-wayland to
-# run natively in a Wayland session).
+# run natively in a Wayland session; the fonts the package depends on, which draw the keys).
 run_packages=(
   g++ cmake ninja-build pkg-config libx11-dev libxcb1-dev libwayland-dev
   qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev qt6-svg-dev
   libgmp-dev libmpfr-dev
-  fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core
 )
 # Besides, to make the Debian package.
 package_packages=(dpkg-dev file)
@@ -29,7 +29,6 @@ test_packages=(
   xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme
   sway wtype grim wl-clipboard
   dbus at-spi2-core python3-pyatspi orca matchbox-window-manager
-  fonts-liberation
   "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap
   locales
 )

@@ -85,7 +85,7 @@ check_hardened "$work/tarball/build/calculator" "a plain build's program"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-for lib in libqt6widgets6 libgmp10 libmpfr6 libc6; do
+for lib in libqt6widgets6 libgmp10 libmpfr6 libc6 fonts-liberation fonts-dejavu-core; do
   grep -q "$lib" <<< "$depends" || { echo "the package does not depend on $lib" >&2; exit 1; }
 done
 if grep -q libqt6svg6 <<< "$depends"; then echo "the package needs no SVG engine" >&2; exit 1; fi

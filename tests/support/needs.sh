@@ -6,7 +6,8 @@
 # a missing tool fails the test instead, so that a run never passes by skipping.
 #   needs.sh NEED... -- COMMAND...
 # A NEED is a program on the PATH, or one of: pyatspi, locale:NAME, gtk3-theme, at-spi-bus,
-# root (root or sudo without a password), git-checkout:DIR.
+# package:NAME (an installed Debian package), root (root or sudo without a password),
+# git-checkout:DIR.
 set -u
 package_of() {
   case $1 in
@@ -19,6 +20,7 @@ package_of() {
     man) echo man-db ;;
     pyatspi) echo python3-pyatspi ;;
     locale:*) echo locales ;;
+    package:*) echo "${1#package:}" ;;
     gtk3-theme) echo qt6-gtk-platformtheme ;;
     at-spi-bus) echo at-spi2-core ;;
     *) echo "$1" ;;
@@ -33,6 +35,7 @@ present() {
       return 1 ;;
     at-spi-bus) [ -x /usr/libexec/at-spi-bus-launcher ] ;;
     root) [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null ;;
+    package:*) dpkg-query -W -f='${Status}' "${1#package:}" 2>/dev/null | grep -q 'install ok installed' ;;
     git-checkout:*) git -C "${1#git-checkout:}" rev-parse --verify -q HEAD >/dev/null 2>&1 ;;
     *) on_path "$1" ;;
   esac

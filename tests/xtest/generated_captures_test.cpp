@@ -2,9 +2,9 @@
 // Generated captures, from a seed that is printed (CALC_CAPTURE_SEED, CALC_CAPTURES captures):
 // texts from random keys through the engine (digits, results, complex results, errors,
 // expressions), at random window sizes from the minimum to 1600 px wide (a third near the usual
-// width), with and without a
-// focused key, each capture checked against the drawing rules of capture_checks.h. The scale
-// and the theme are the process's: generated_captures_test.sh runs it at several of each.
+// width; the first at the minimum), with and without a focused key, each capture checked
+// against the drawing rules of capture_checks.h. The scale, the theme and the fonts are the
+// process's: generated_captures_test.sh runs it under several of each.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +72,8 @@ TEST_F(GeneratedCaptures, EveryCaptureHoldsTheDrawingRules) {
         // Often near the usual sizes, where "?" comes closest to the display's bevel.
         const int width = uniform(0, 2) == 0 ? uniform(350, 420) : uniform(350, 1600);
         root.resize(width, uniform(400, 700));
+        // The first of every run at the smallest size, where the labels have the least room.
+        if (n == 0) root.resize(root.minimumSize());
         QPushButton* focused = uniform(0, 2) == 0 ? nullptr : root.keys()[static_cast<std::size_t>(uniform(0, 23))];
         if (focused != nullptr) {
             focused->setFocus(Qt::TabFocusReason);
