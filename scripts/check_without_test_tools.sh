@@ -32,7 +32,7 @@ done
 for file in /usr/libexec/at-spi-bus-launcher /usr/lib/locale/locale-archive /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so; do
   if [[ -f $file ]]; then hide_file "$file"; hidden+=("$file"); fi
 done
-if pyatspi=$(python3 -c 'import os, pyatspi; print(os.path.dirname(pyatspi.__file__))' 2>/dev/null); then
+if pyatspi=$(/usr/bin/python3 -c 'import os, pyatspi; print(os.path.dirname(pyatspi.__file__))' 2>/dev/null); then
   mount --bind "$empty" "$pyatspi"
   hidden+=("$pyatspi")
 fi

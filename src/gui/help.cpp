@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/help.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCommonStyle>
 #include <QCoreApplication>
-#include <QMessageBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <mutex>
 
 #include "gui/png_icon.h"
 
@@ -37,25 +48,106 @@ constexpr const char* message_content =
     "    - To calculate the factorial of a number, (x!) , first input x \n"
     "        and then press the factorial button.";
 
+// What a screen reader sees of the box: an alert, as a message box is, named by its title and
+// holding the text (its label is a child, and the alert's own value is the whole text).
+class HelpBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit HelpBoxAccessible(HelpBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* box = static_cast<const HelpBox*>(widget());
+        if (t == QAccessible::Name) return box->windowTitle();
+        if (t == QAccessible::Value) return box->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* help_box_accessible(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String("QDialog")) return nullptr;
+    auto* box = dynamic_cast<HelpBox*>(object);
+    return box == nullptr ? nullptr : new HelpBoxAccessible(box);
+}
+
 }  // namespace
 
-void show_help_message(QWidget& parent) {
-    // An information box whose icon is Qt's own drawing, the same on every desktop: an icon
+HelpBox::HelpBox(QWidget* parent) : QDialog(parent) {
+    static std::once_flag factory_installed;
+    std::call_once(factory_installed, [] { QAccessible::installFactory(help_box_accessible); });
+    setWindowTitle(QString::fromUtf8(message_title));
+    setModal(true);
+
+    // An information icon that is Qt's own drawing, the same on every desktop: an icon
     // theme's file would be decoded by asking every image plugin, loading all of them.
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(message_title), QString::fromUtf8(message_content),
-                    QMessageBox::NoButton, &parent);
-    box.setIconPixmap(QCommonStyle().standardPixmap(QStyle::SP_MessageBoxInformation, nullptr, &box));
-    // The standard OK button, with Qt's text, role and icon; the icon (where the style shows
-    // one) decoded without the image plugins that the style's own loading would bring in.
-    QPushButton* ok = box.addButton(QCoreApplication::translate("QPlatformTheme", "OK"), QMessageBox::AcceptRole);
-    if (box.style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, &box)) {
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QCommonStyle().standardPixmap(QStyle::SP_MessageBoxInformation, nullptr, this));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    // The text never wraps: each of its lines is one line on the screen, at any font size.
+    text_ = new QLabel(QString::fromUtf8(message_content));
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(false);
+    text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    area_ = new QScrollArea(this);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setWidgetResizable(true);
+    area_->setWidget(text_);
+    area_->viewport()->setAutoFillBackground(false);
+    text_->setAutoFillBackground(false);
+
+    // The standard OK button, with Qt's text and icon; the icon (where the style shows one)
+    // decoded without the image plugins that the style's own loading would bring in.
+    auto* buttons = new QDialogButtonBox(this);
+    ok_ = buttons->addButton(QCoreApplication::translate("QPlatformTheme", "OK"), QDialogButtonBox::AcceptRole);
+    if (style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, this)) {
         const QString images = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
-        ok->setIcon(png_icon({images + QStringLiteral("standardbutton-ok-16.png"),
-                              images + QStringLiteral("standardbutton-ok-32.png"),
-                              images + QStringLiteral("standardbutton-ok-128.png")}));
+        ok_->setIcon(png_icon({images + QStringLiteral("standardbutton-ok-16.png"),
+                               images + QStringLiteral("standardbutton-ok-32.png"),
+                               images + QStringLiteral("standardbutton-ok-128.png")}));
     }
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    ok_->setDefault(true);
+    ok_->setFocus(Qt::OtherFocusReason);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(icon, 0, Qt::AlignTop);
+    body->addWidget(area_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(buttons);
+}
+
+QString HelpBox::text() const { return text_->text(); }
+
+void HelpBox::showEvent(QShowEvent* event) {
+    fit_to_screen();
+    QDialog::showEvent(event);
+}
+
+void HelpBox::fit_to_screen() {
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    if (screen == nullptr) return;
+    // The whole text where it fits; else as much as the screen's free area leaves, less a
+    // margin for a window manager's frame, with scroll bars for the rest.
+    const QRect free = screen->availableGeometry();
+    const QSize frame(std::min(48, free.width() / 10), std::min(96, free.height() / 10));
+    const QSize most = free.size() - frame;
+    // The area's own hint is bounded (to 36 by 24 lines); ask for the whole text's room.
+    QSize wanted = sizeHint() + (text_->sizeHint() - area_->sizeHint()).expandedTo(QSize(0, 0));
+    if (wanted.width() > most.width()) wanted.rheight() += area_->horizontalScrollBar()->sizeHint().height();
+    if (wanted.height() > most.height()) wanted.rwidth() += area_->verticalScrollBar()->sizeHint().width();
+    const QSize size = wanted.boundedTo(most).expandedTo(minimumSizeHint().boundedTo(most));
+    setMaximumSize(most);
+    resize(size);
+    // Centred on the calculator where there is room, and never beyond the free area.
+    QPoint centre = parentWidget() != nullptr ? parentWidget()->geometry().center() : free.center();
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(centre);
+    place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() - size.width() - frame.width() / 2)));
+    place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() - size.height() - frame.height() / 2)));
+    move(place.topLeft());
+}
+
+void show_help_message(QWidget& parent) {
+    HelpBox box(&parent);
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 #include "gui/keypad.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <array>
 
@@ -129,6 +130,26 @@ QPushButton* make_help_button(QWidget& root, QStyle& panel_style) {
     help->setStyle(&panel_style);  // for its focus ring
     help->raise();
     return help;
+}
+
+void fit_help_glyph(QPushButton& help, qreal device_ratio, int ring) {
+    // Room on each side: the ring, one pixel of face, and one more for rounding to device pixels.
+    const qreal margin = (ring + 2) / device_ratio;
+    const QRectF room = QRectF(help.rect()).adjusted(margin, margin, -margin, -margin);
+    QFont font = help.font();
+    for (int points = 17; points >= 6; --points) {
+        font.setPointSize(points);
+        // The style centres the text's line (ascent and descent) in the button; the glyph's
+        // ink lies on its baseline.
+        const QFontMetricsF metrics(font);
+        const QRectF glyph = metrics.tightBoundingRect(QStringLiteral("?"));
+        const qreal baseline =
+            help.rect().center().y() + 0.5 - (metrics.ascent() + metrics.descent()) / 2 + metrics.ascent();
+        const qreal left = help.rect().center().x() + 0.5 - metrics.horizontalAdvance(QStringLiteral("?")) / 2;
+        const QRectF ink(left + glyph.left(), baseline + glyph.top(), glyph.width(), glyph.height());
+        if (room.contains(ink)) break;
+    }
+    if (font != help.font()) help.setFont(font);
 }
 
 }  // namespace calc

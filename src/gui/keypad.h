@@ -2,6 +2,7 @@
 // The keypad: 24 keys in their cells, with their colours and fonts, and the "?" button.
 #pragma once
 
+#include <QtGlobal>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,9 @@ std::size_t keypad_neighbour(std::size_t index, Direction direction);
 // Makes the "?" button on `root`, above the controls made before it, drawn by `panel_style`;
 // it is placed by the window, not by the grid.
 QPushButton* make_help_button(QWidget& root, QStyle& panel_style);
+// Gives "?" the largest bold size up to 17 points whose glyph, centred as the style draws it,
+// leaves a device pixel of face inside its focus ring (`ring` device pixels wide) on every
+// side of a button of its present size, at `device_ratio` device pixels to the pixel.
+void fit_help_glyph(QPushButton& help, qreal device_ratio, int ring);
 
 }  // namespace calc

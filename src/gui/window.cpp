@@ -188,6 +188,7 @@ void CalculatorWindow::place_help_button() {
     help_button_->setGeometry(std::max(at(0.01, s.width()), inside_bevel(field.left())),
                               std::max(at(0.04, s.height()), inside_bevel(field.top())), at(0.05, s.width()),
                               at(0.05, s.height()));
+    fit_help_glyph(*help_button_, d, band);
 }
 
 void CalculatorWindow::copy_display() {

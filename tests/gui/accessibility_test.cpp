@@ -8,8 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -20,6 +20,7 @@
 
 #include "gui/announcer.h"
 #include "gui/display_accessible.h"
+#include "gui/help.h"
 #include "gui/window.h"
 #include "session.h"
 
@@ -257,18 +258,17 @@ TEST(Accessibility, EachPressActionIsOnePressAtOnceAndNothingActsBehindTheHelpBo
     // own filter dismisses it: a filter installed later runs first).
     class OnShow final : public QObject {
     public:
-        explicit OnShow(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {}
+        explicit OnShow(std::function<void(HelpBox*)> act) : act_(std::move(act)) {}
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Show) {
-                if (auto* box = qobject_cast<QMessageBox*>(watched))
-                    QTimer::singleShot(0, box, [this, box] { act_(box); });
+                if (auto* box = dynamic_cast<HelpBox*>(watched)) QTimer::singleShot(0, box, [this, box] { act_(box); });
             }
             return false;
         }
 
     private:
-        std::function<void(QMessageBox*)> act_;
-    } on_show([&](QMessageBox* box) {
+        std::function<void(HelpBox*)> act_;
+    } on_show([&](HelpBox* box) {
         ++boxes;
         press(s.key("?"));
         press(s.key("7"));

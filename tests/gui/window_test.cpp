@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <map>
 
+#include "gui/help.h"
 #include "gui/weighted_grid.h"
 #include "session.h"
 
@@ -135,7 +135,7 @@ TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
     QString text;
     bool modal = false;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = dynamic_cast<HelpBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
         text = box->text();

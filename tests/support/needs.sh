@@ -28,7 +28,9 @@ package_of() {
 }
 present() {
   case $1 in
-    pyatspi) python3 -c 'import pyatspi; pyatspi.Registry' >/dev/null 2>&1 ;;
+    # Debian's own Python, which the tests run: another one on the PATH lacks its modules.
+    python3) [ -x /usr/bin/python3 ] ;;
+    pyatspi) /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry' >/dev/null 2>&1 ;;
     locale:*) locale -a 2>/dev/null | sed 's/utf8$/UTF-8/' | grep -qix "${1#locale:}" ;;
     gtk3-theme)
       for plugin in /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so; do [ -s "$plugin" ] && return 0; done

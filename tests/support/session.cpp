@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "evaluation/evaluation.h"
+#include "gui/help.h"
 #include "gui/text.h"
 #include "keysyms.h"
 
@@ -24,7 +24,7 @@ class HelpDismisser final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) QTimer::singleShot(0, box, [box] { box->done(0); });
+            if (auto* box = dynamic_cast<HelpBox*>(watched)) QTimer::singleShot(0, box, [box] { box->done(0); });
         }
         return false;
     }
@@ -54,6 +54,8 @@ void Session::make() {
 }
 
 void Session::restart() { make(); }
+
+void Session::keep_help_open() { QCoreApplication::instance()->removeEventFilter(dismisser_.get()); }
 
 QPushButton* Session::key(std::string_view label) {
     const QString text = to_qstring(label);

@@ -40,6 +40,8 @@ public:
     std::string focused_key();
     // Discards the calculator and makes a fresh one.
     void restart();
+    // From now on the help box stays open until the test closes it.
+    void keep_help_open();
 
     Calculator& calculator() { return *parts_.calculator; }
     CalculatorWindow& root() { return *parts_.root; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture_checks.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -195,6 +196,58 @@ Faults display_text_faults(const QImage& shot, const CalculatorWindow& root, boo
         faults.push_back("a shortened text begins with " + std::to_string(dots) + " dots, not 3" + at_scale(d));
     if (!shortened && dots != 0)
         faults.push_back("a whole text begins with " + std::to_string(dots) + " dots" + at_scale(d));
+    return faults;
+}
+
+Faults help_glyph_faults(const QImage& shot, const CalculatorWindow& root) {
+    Faults faults;
+    const qreal d = root.devicePixelRatioF();
+    const int band = band_of(root);
+    const QPushButton* help = root.help_button();
+    const QRect g = help->geometry();
+    const QRect button(QPoint(device(g.left(), d), device(g.top(), d)),
+                       QPoint(device(g.left() + g.width(), d) - 1, device(g.top() + g.height(), d) - 1));
+    // The ring: the dark rows and columns at the button's edges (at fractional scales one side
+    // may be a pixel wider than another). Inside it, the glyph's ink: the dark pixels.
+    const auto dark = [&shot](int x, int y) { return QColor(shot.pixel(x, y)).lightness() < 128; };
+    const auto dark_row = [&](int y) {
+        int n = 0;
+        for (int x = button.left(); x <= button.right(); ++x) n += dark(x, y);
+        return n * 10 >= button.width() * 8;
+    };
+    const auto dark_column = [&](int x) {
+        int n = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y) n += dark(x, y);
+        return n * 10 >= button.height() * 8;
+    };
+    // (The button's edge, rounded to device pixels, may lie a pixel off the ring's: a pixel of
+    // face outside the ring is passed over.)
+    QRect inside = button;
+    int ring_rows = 0;
+    for (int step = 0; step < 2; ++step) {
+        const bool ring = step == 1;
+        while (inside.height() > 0 && dark_row(inside.top()) == ring)
+            inside.setTop(inside.top() + 1), ring_rows += ring;
+        while (inside.height() > 0 && dark_row(inside.bottom()) == ring) inside.setBottom(inside.bottom() - 1);
+        while (inside.width() > 0 && dark_column(inside.left()) == ring) inside.setLeft(inside.left() + 1);
+        while (inside.width() > 0 && dark_column(inside.right()) == ring) inside.setRight(inside.right() - 1);
+    }
+    if (ring_rows < band) faults.push_back("\"?\" has no focus ring" + at_scale(d));
+    QRect ink;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (dark(x, y)) ink |= QRect(x, y, 1, 1);
+    if (ink.isEmpty()) return {"\"?\" has no ink" + at_scale(d)};
+    // At least one device pixel of the face between the ink and the ring, on every side.
+    if (!inside.adjusted(1, 1, -1, -1).contains(ink))
+        faults.push_back("\"?\" ink touches its ring: ink " + std::to_string(ink.top()) + "-" +
+                         std::to_string(ink.bottom()) + ", inside the ring " + std::to_string(inside.top()) + "-" +
+                         std::to_string(inside.bottom()) + at_scale(d));
+    // Whole: as tall as the glyph of its font (within a pixel of anti-aliasing).
+    const qreal glyph = QFontMetricsF(help->font()).tightBoundingRect(QStringLiteral("?")).height() * d;
+    if (ink.height() < glyph - 1.5)
+        faults.push_back("\"?\" is cut: " + std::to_string(ink.height()) + " px of ink, the glyph is " +
+                         std::to_string(glyph) + at_scale(d));
     return faults;
 }
 

@@ -20,6 +20,8 @@ Faults key_edge_faults(const QImage& shot, const CalculatorWindow& root);
 // The display's bevel is two bands of round(scale) device pixels on all four sides, beside
 // "?" too.
 Faults display_bevel_faults(const QImage& shot, const CalculatorWindow& root);
+// The "?" glyph is whole, with at least one device pixel between it and its focus ring.
+Faults help_glyph_faults(const QImage& shot, const CalculatorWindow& root);
 // The faults, a line each: empty when there are none.
 std::string joined(const Faults& faults);
 // The display's text has no ink left of "?"'s right edge; it begins with exactly three dots

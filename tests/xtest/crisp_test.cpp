@@ -60,5 +60,16 @@ TEST_F(Crisp, TheHelpButtonShowsItsFocusAsARingInsideItsEdge) {
         }
 }
 
+TEST_F(Crisp, TheHelpGlyphIsWholeInsideItsFocusRingAtTheSmallestSize) {
+    CalculatorWindow& root = session_->root();
+    root.resize(root.minimumSize());
+    for (int i = 0; i < 100 && root.size() != root.minimumSize(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 25; ++i) send_key("Tab");
+    for (int i = 0; i < 100 && !root.help_button()->hasFocus(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(root.help_button()->hasFocus());
+    EXPECT_EQ(testing::joined(testing::help_glyph_faults(testing::capture(root), root)), "")
+        << "at " << root.width() << "x" << root.height();
+}
+
 }  // namespace
 }  // namespace calc

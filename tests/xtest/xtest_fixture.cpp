@@ -40,8 +40,9 @@ void XTestWindow::TearDown() {
 }
 
 void XTestWindow::move_pointer_to(QWidget* w) {
-    const QPoint p = w->mapToGlobal(w->rect().center());
-    XTestFakeMotionEvent(x_, -1, p.x(), p.y(), CurrentTime);
+    // The X server's pixels are device pixels: at a scale, logical positions are multiplied.
+    const QPointF p = QPointF(w->mapToGlobal(w->rect().center())) * w->devicePixelRatioF();
+    XTestFakeMotionEvent(x_, -1, static_cast<int>(p.x()), static_cast<int>(p.y()), CurrentTime);
     XSync(x_, False);
     QTest::qWait(20);
 }
