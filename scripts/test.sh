@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the formatting, builds everything in the normal and the
 # sanitizer build, runs every test in both (none may skip), builds and tests as a packager
-# does on a machine without the test tools, and fuzzes the engine for 60 seconds.
+# does on a machine without the test tools, checks that the README's commands do not rebuild
+# each other, and fuzzes the engine for 60 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -21,6 +22,8 @@ build_and_test() {
 build_and_test default
 echo "== a packager's build with the tests on, the test tools hidden"
 bash scripts/check_without_test_tools.sh
+echo "== the run and package commands' release build, before and after dpkg-dev"
+bash scripts/check_no_rebuild.sh
 echo "== fuzzer, 60 s"
 bash scripts/fuzz.sh 60
 build_and_test sanitize
