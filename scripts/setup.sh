@@ -29,7 +29,7 @@ test_packages=(
   xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme
   sway wtype grim wl-clipboard
   dbus at-spi2-core python3-pyatspi orca matchbox-window-manager
-  "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap
+  "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap man-db
   locales
 )
 
