@@ -5,9 +5,12 @@
 // width; the first at the minimum), with and without a focused key, each capture checked
 // against the drawing rules of capture_checks.h. The scale, the theme and the fonts are the
 // process's: generated_captures_test.sh runs it under several of each.
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 #include <QWindow>
 
 #include <array>
@@ -36,6 +39,27 @@ constexpr std::array<std::string_view, 25> kKeys = {
     "1", "2", "3", "4", "5",   "6",  "7",  "8",  "9", "0",  "1", "9", ".",
     "+", "-", "×", "÷", "mod", "xⁿ", "ⁿ√", "x²", "√", "x!", "=", "⌫",
 };
+
+// The glyphs of TEXT in FONT, after Qt's fallback through the installed fonts, that are a
+// font's "missing glyph" box (glyph 0), as a string of those characters.
+std::string missing_glyphs(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::string missing;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) missing += text.toStdString() + " (in " + run.rawFont().familyName().toStdString() + ") ";
+    return missing;
+}
+
+TEST_F(GeneratedCaptures, EveryLabelHasItsGlyphsInTheInstalledFonts) {
+    std::string missing;
+    for (const QPushButton* key : session_->root().keys()) missing += missing_glyphs(key->font(), key->text());
+    missing += missing_glyphs(session_->root().help_button()->font(), QStringLiteral("?"));
+    EXPECT_EQ(missing, "") << "drawn as missing-glyph boxes";
+}
 
 TEST_F(GeneratedCaptures, EveryCaptureHoldsTheDrawingRules) {
     const unsigned long seed = env_number("CALC_CAPTURE_SEED", 20261221);
