@@ -128,7 +128,8 @@ void HelpBox::fit_to_screen() {
     // The whole text where it fits; else as much as the screen's free area leaves, less a
     // margin for a window manager's frame, with scroll bars for the rest.
     const QRect free = screen->availableGeometry();
-    const QSize frame(std::min(48, free.width() / 10), std::min(96, free.height() / 10));
+    // (On Wayland the frame is Qt's own title bar, and the compositor places the box.)
+    const QSize frame(std::min(48, std::max(32, free.width() / 10)), std::min(96, std::max(64, free.height() / 10)));
     const QSize most = free.size() - frame;
     // The area's own hint is bounded (to 36 by 24 lines); ask for the whole text's room.
     QSize wanted = sizeHint() + (text_->sizeHint() - area_->sizeHint()).expandedTo(QSize(0, 0));

@@ -14,16 +14,18 @@ namespace calc::testing {
 
 namespace {
 
-// The window's rectangle in the compositor's layout (logical pixels), found by process id.
-std::optional<QRect> window_rect(const QJsonObject& node, qint64 pid) {
-    if (node.value(QStringLiteral("pid")).toInteger() == pid && node.contains(QStringLiteral("app_id"))) {
+// A window's rectangle in the compositor's layout (logical pixels), found by process id and,
+// unless empty, title.
+std::optional<QRect> window_rect(const QJsonObject& node, qint64 pid, const QString& title) {
+    if (node.value(QStringLiteral("pid")).toInteger() == pid && node.contains(QStringLiteral("app_id")) &&
+        (title.isEmpty() || node.value(QStringLiteral("name")).toString() == title)) {
         const QJsonObject r = node.value(QStringLiteral("rect")).toObject();
         return QRect(r.value(QStringLiteral("x")).toInt(), r.value(QStringLiteral("y")).toInt(),
                      r.value(QStringLiteral("width")).toInt(), r.value(QStringLiteral("height")).toInt());
     }
     for (const auto* key : {"nodes", "floating_nodes"})
         for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
-            if (auto found = window_rect(child.toObject(), pid)) return found;
+            if (auto found = window_rect(child.toObject(), pid, title)) return found;
     return std::nullopt;
 }
 
@@ -77,16 +79,24 @@ std::string WaylandWindow::wait_for(const std::string& expected, int ms) {
 QImage WaylandWindow::capture() {
     session_->shown();
     QTest::qWait(150);  // the frame drawn and shown
-    const QJsonObject tree =
-        QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")}))
-            .object();
-    const auto rect = window_rect(tree, QCoreApplication::applicationPid());
+    const auto rect = compositor_rect();
     if (!rect) {
         ADD_FAILURE() << "the compositor does not show the window";
         return {};
     }
+    return capture_area(*rect);
+}
+
+std::optional<QRect> WaylandWindow::compositor_rect(const QString& title) {
+    const QJsonObject tree =
+        QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")}))
+            .object();
+    return window_rect(tree, QCoreApplication::applicationPid(), title);
+}
+
+QImage WaylandWindow::capture_area(const QRect& area) {
     const QString geometry =
-        QStringLiteral("%1,%2 %3x%4").arg(rect->x()).arg(rect->y()).arg(rect->width()).arg(rect->height());
+        QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
     QImage shot;
     shot.loadFromData(run(QStringLiteral("grim"), {QStringLiteral("-g"), geometry, QStringLiteral("-")}), "PNG");
     return shot.convertToFormat(QImage::Format_RGB32);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QRect>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "session.h"
@@ -25,6 +27,10 @@ protected:
     std::string wait_for(const std::string& expected, int ms = 2000);
     // The window as the compositor shows it, in device pixels.
     QImage capture();
+    // Where the compositor shows the process's window titled TITLE (or its only one).
+    std::optional<QRect> compositor_rect(const QString& title = {});
+    // An area of the compositor's layout (logical pixels) as it shows it, in device pixels.
+    QImage capture_area(const QRect& area);
 
     std::unique_ptr<Session> session_;
 };
