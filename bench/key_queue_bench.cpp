@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QObject>
 
-#include "gui/key_queue.h"
+#include "desktop/accessibility/key_queue.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "app/scale_factor.h"
 #include "app/standard_streams.h"
 #include "app/startup.h"
+#include "desktop/accessibility/atspi_guard.h"
+#include "desktop/application/application.h"
 #include "evaluation/evaluation.h"
-#include "gui/application.h"
-#include "gui/atspi_guard.h"
 #include "gui/window.h"
 
 int main(int argc, char** argv) {

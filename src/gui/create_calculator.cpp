@@ -7,9 +7,9 @@
 #include <mutex>
 #include <utility>
 
-#include "gui/announcer.h"
-#include "gui/display_accessible.h"
-#include "gui/key_accessible.h"
+#include "desktop/accessibility/announcer.h"
+#include "desktop/accessibility/display_accessible.h"
+#include "desktop/accessibility/key_accessible.h"
 #include "gui/keypad.h"
 #include "gui/window.h"
 

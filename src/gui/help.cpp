@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "gui/png_icon.h"
+#include "desktop/icons/png_icon.h"
 
 namespace calc {
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/window.h"
 
-#include <QtGui/qpa/qplatformnativeinterface.h>
 #include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
@@ -19,23 +18,22 @@
 #include <algorithm>
 #include <string>
 
+#include "desktop/accessibility/announcer.h"
+#include "desktop/accessibility/display_accessible.h"
+#include "desktop/accessibility/menu_selection.h"
+#include "desktop/clipboard/clipboard_copy.h"
+#include "desktop/clipboard/paste_queue.h"
+#include "desktop/clipboard/platform_clipboard.h"
+#include "desktop/icons/png_icon.h"
+#include "desktop/window_life/window_life.h"
 #include "engine/paste.h"
-#include "gui/announcer.h"
 #include "gui/bindings.h"
-#include "gui/clipboard_copy.h"
 #include "gui/diagnostic_output.h"
-#include "gui/display_accessible.h"
 #include "gui/help.h"
 #include "gui/keypad.h"
-#include "gui/menu_selection.h"
 #include "gui/panel_style.h"
-#include "gui/paste_queue.h"
-#include "gui/png_icon.h"
 #include "gui/text.h"
-#include "gui/wayland_selection.h"
 #include "gui/weighted_grid.h"
-#include "gui/window_life.h"
-#include "gui/x11_selection.h"
 
 namespace calc {
 
@@ -84,24 +82,10 @@ bool CalculatorWindow::event(QEvent* e) {
 
 void CalculatorWindow::attach(Calculator& calculator) {
     calculator_ = &calculator;
-    // The owner of the clipboard is another program, which may never answer: on X11 the text
-    // is read on a thread and a connection of its own, on Wayland on a thread and an event
-    // queue of its own, with a deadline and a size bound.
-    // (The offscreen platform has an X11 interface too, but its clipboard is its own.)
-    PasteQueue::Reader reader;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        reader = [display = x11_display_name(x11->display())](std::stop_token stop) {
-            return read_clipboard_text(display, SelectionLimits{}, stop);
-        };
-    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        // Qt 6.4 names its connection only here; Qt 6.5 has QNativeInterface::QWaylandApplication.
-        wayland_selection_ = WaylandSelection::create(static_cast<wl_display*>(
-            QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display")));
-        if (WaylandSelection* selection = wayland_selection_.get()) {
-            reader = [selection](std::stop_token stop) { return selection->read_text(SelectionLimits{}, stop); };
-        }
-    }
+    // The owner of the clipboard is another program, which may never answer: the platform's
+    // reader reads it off the window's thread, with a deadline and a size bound.
+    clipboard_ = std::make_unique<PlatformClipboard>();
+    PasteQueue::Reader reader = clipboard_->reader();
     has_reader_ = static_cast<bool>(reader);
     paste_ = std::make_unique<PasteQueue>(
         std::move(reader), [this](std::string_view key) { _click(key); }, [this] { _answer_unchanged(); });

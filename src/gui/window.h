@@ -25,7 +25,7 @@ namespace calc {
 class Announcer;
 class EndWithWindow;
 class PasteQueue;
-class WaylandSelection;
+class PlatformClipboard;
 
 class CalculatorWindow final : public QWidget, public DisplayPort {
 public:
@@ -101,10 +101,10 @@ private:
     std::unique_ptr<EndWithWindow> end_with_window_;
     bool icon_requested_ = false;
     bool help_open_ = false;
-    bool answer_due_ = false;  // a key's refresh is to be announced even if the text is the same
-    bool has_reader_ = false;  // the clipboard is read off the window's thread
-    std::unique_ptr<WaylandSelection> wayland_selection_;  // the Wayland clipboard's reader, there
-    std::unique_ptr<PasteQueue> paste_;  // last: its reading thread ends before anything it refers to goes
+    bool answer_due_ = false;                       // a key's refresh is to be announced even if the text is the same
+    bool has_reader_ = false;                       // the clipboard is read off the window's thread
+    std::unique_ptr<PlatformClipboard> clipboard_;  // the platform's clipboard reader
+    std::unique_ptr<PasteQueue> paste_;             // last: its reading thread ends before anything it refers to goes
 };
 
 // The window and the calculator in it. The window goes first when the parts are destroyed.

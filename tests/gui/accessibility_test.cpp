@@ -18,8 +18,8 @@
 #include <map>
 #include <vector>
 
-#include "gui/announcer.h"
-#include "gui/display_accessible.h"
+#include "desktop/accessibility/announcer.h"
+#include "desktop/accessibility/display_accessible.h"
 #include "gui/help.h"
 #include "gui/window.h"
 #include "session.h"

@@ -4,7 +4,8 @@
 # targets link no Qt library, and a program made of them alone runs without loading one. The
 # window knows the engine but not the dispatcher. The process's room (src/app: standard
 # streams, start-up messages and main) is known to none of them, and knows no window but
-# through main.
+# through main. The desktop adapters (src/desktop) know none of the window, the dispatcher
+# and the process.
 #   layering_test.sh SOURCE_DIR PROBE "ENGINE_LINKS" "EVALUATION_LINKS" "GUI_LINKS"
 set -euo pipefail
 src=$1 probe=$2 engine_links=$3 evaluation_links=$4 gui_links=$5
@@ -32,6 +33,16 @@ if grep -rn '#include "app/' "$src/src/gui" "$src/src/engine" "$src/src/evaluati
 fi
 if grep -n '#include "gui/\|#include "evaluation/' "$src/src/app/startup.cpp" "$src/src/app/standard_streams.cpp"; then
   echo "the process's helpers know the window or the dispatcher" >&2
+  fail=1
+fi
+# The desktop adapters know nothing of the window, the dispatcher or the process; the window
+# uses them and no longer knows which platform reads the clipboard.
+if grep -rnE '#include "(gui|evaluation|app)/' "$src/src/desktop"; then
+  echo "a desktop adapter includes the window's, the dispatcher's or the process's headers" >&2
+  fail=1
+fi
+if grep -rn 'platformName\|QX11Application\|wl_display' "$src/src/gui"; then
+  echo "the window picks the platform's adapters itself" >&2
   fail=1
 fi
 if ldd "$probe" | grep -i 'libqt'; then

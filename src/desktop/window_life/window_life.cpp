@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/window_life.h"
+#include "desktop/window_life/window_life.h"
 
 #include <xcb/xcb.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/memory_after_burst.h"
+#include "desktop/application/memory_after_burst.h"
 
 #include <malloc.h>
 

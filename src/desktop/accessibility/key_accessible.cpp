@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/key_accessible.h"
+#include "desktop/accessibility/key_accessible.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/paste_queue.h"
+#include "desktop/clipboard/paste_queue.h"
 
 #include <QApplication>
 #include <vector>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/display_accessible.h"
+#include "desktop/accessibility/display_accessible.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/x11_selection.h"
+#include "desktop/clipboard/x11_selection.h"
 
 #include <X11/Xlib.h>
 #include <poll.h>

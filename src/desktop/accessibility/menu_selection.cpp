@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/menu_selection.h"
+#include "desktop/accessibility/menu_selection.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/x11_selection.h"  // SelectionLimits
+#include "desktop/clipboard/x11_selection.h"  // SelectionLimits
 
 struct wl_display;
 struct wl_event_queue;

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 
-#include "gui/key_forwarder.h"
-#include "gui/memory_after_burst.h"
+#include "desktop/accessibility/key_forwarder.h"
+#include "desktop/application/memory_after_burst.h"
 
 namespace calc {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/clipboard_copy.h"
+#include "desktop/clipboard/clipboard_copy.h"
 
 #include <QtGui/qpa/qplatformnativeinterface.h>
 #include <xcb/xcb.h>

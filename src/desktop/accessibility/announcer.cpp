@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/announcer.h"
+#include "desktop/accessibility/announcer.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>
 #include <utility>
 
 #include "engine/spoken.h"
-#include "gui/text.h"
 
 namespace calc {
 
@@ -106,12 +105,12 @@ QAccessibleInterface* Announcer::newest() const {
 
 void Announcer::announce(std::string_view text, bool again) {
     if (!QAccessible::isActive()) return;
-    const QString now = to_qstring(text);
+    const QString now = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (now == last_ && !again) return;
     last_ = now;
     status_bar();
     answers_.push_back(
-        QAccessible::registerAccessibleInterface(new Notification(*this, to_qstring(spoken_text(text)))));
+        QAccessible::registerAccessibleInterface(new Notification(*this, QString::fromStdString(spoken_text(text)))));
     if (answers_.size() > kKeptAnswers) {
         QAccessible::deleteAccessibleInterface(answers_.front());
         answers_.pop_front();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/atspi_guard.h"
+#include "desktop/accessibility/atspi_guard.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/wayland_selection.h"
+#include "desktop/clipboard/wayland_selection.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/png_icon.h"
+#include "desktop/icons/png_icon.h"
 
 #include <QImageReader>
 #include <QPixmap>

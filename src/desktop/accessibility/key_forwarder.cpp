@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/key_forwarder.h"
+#include "desktop/accessibility/key_forwarder.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

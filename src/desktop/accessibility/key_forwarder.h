@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gui/key_queue.h"
+#include "desktop/accessibility/key_queue.h"
 
 namespace calc {
 
