@@ -15,7 +15,14 @@ flags=$(command -v dpkg-buildflags) || { echo "no-rebuild: dpkg-buildflags is mi
 echo "no-rebuild: configuring and building as run.sh does, without dpkg-buildflags"
 hidden=$(mktemp)
 chmod 644 "$hidden"
-unshare --mount --propagation private bash -c "mount --bind '$hidden' '$(realpath "$flags")' &&
+# A private mount namespace (in a chroot, one whose propagation is left as it is: safe only
+# where no mount is shared).
+propagation=private
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  grep -q ' shared:' /proc/self/mountinfo && { echo "no-rebuild: cannot make a private mount namespace here" >&2; exit 1; }
+  propagation=unchanged
+fi
+unshare --mount --propagation "$propagation" bash -c "mount --bind '$hidden' '$(realpath "$flags")' &&
   ! [ -x '$flags' ] && cmake --preset run -B '$build' >/dev/null && cmake --build '$build' >/dev/null"
 rm -f "$hidden"
 cp "$build/compile_commands.json" "$build.first.json"

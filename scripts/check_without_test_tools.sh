@@ -11,7 +11,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/packager}
 if [[ ${CALC_TOOLS_HIDDEN:-} != 1 ]]; then
-  exec env CALC_TOOLS_HIDDEN=1 unshare --mount --propagation private bash "$0" "$@"
+  # A private mount namespace, whose mounts never reach the machine's. In a chroot (whose root
+  # is no mount point, so that its propagation cannot be changed) the namespace keeps the
+  # propagation it has, which is safe only where no mount is shared.
+  if unshare --mount --propagation private true 2>/dev/null; then
+    propagation=private
+  elif ! grep -q ' shared:' /proc/self/mountinfo; then
+    propagation=unchanged
+  else
+    echo "without-tools: cannot make a private mount namespace here" >&2
+    exit 1
+  fi
+  exec env CALC_TOOLS_HIDDEN=1 unshare --mount --propagation "$propagation" bash "$0" "$@"
 fi
 
 # A file is hidden under an empty one that no one may run (root runs any file with an x bit,
