@@ -39,6 +39,12 @@ expect_one_line "found on the PATH" \
 expect_one_line "no xvfb-run on the PATH" \
   "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: sudo apt install xvfb xauth, then xvfb-run calculator" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 PATH="$work/bin" calculator
+# xvfb-run without xauth cannot start a server either: the line says how to install both.
+mkdir "$work/no-xauth" && ln -s "$(realpath "$program")" "$work/no-xauth/calculator" &&
+  ln -s "$(command -v xvfb-run)" "$work/no-xauth/xvfb-run"
+expect_one_line "xvfb-run on the PATH, xauth not" \
+  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: sudo apt install xvfb xauth, then xvfb-run calculator" \
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 PATH="$work/no-xauth" calculator
 expect_one_line "a missing platform plugin" \
   'calculator: cannot load the Qt platform plugin "nosuchplatform": it is not installed' \
   env QT_QPA_PLATFORM=nosuchplatform DISPLAY=:97 "$program"

@@ -146,6 +146,23 @@ TEST_F(Wayland, AWellBehavedOwnersTextIsPasted) {
     EXPECT_EQ(wait_for("42.5"), "42.5");
 }
 
+// The reader takes at most 4 KiB: a text of exactly 4,096 bytes (a number and spaces, which
+// the paste trims) is pasted, one of 4,097 is not.
+TEST_F(Wayland, TheReadersSizeBoundIsExactly4KiB) {
+    for (const int size : {4096, 4097}) {
+        const QString text = QStringLiteral("73") + QString(size - 2, QLatin1Char(' '));
+        Owner owner(QStringLiteral("answer"), text);
+        ASSERT_TRUE(owner.ready());
+        type({"-k", "Escape", "-M", "ctrl", "-k", "v", "-m", "ctrl"});
+        if (size == 4096) {
+            EXPECT_EQ(wait_for("73"), "73") << size << " bytes";
+        } else {
+            QTest::qWait(1500);
+            EXPECT_EQ(wait_for("0", 500), "0") << size << " bytes: more than the reader takes";
+        }
+    }
+}
+
 // The help box as the compositor places it: inside the output, and OK on it as drawn. (On
 // Wayland the compositor, not the program, chooses where a window goes.)
 TEST_F(Wayland, TheHelpBoxFitsTheOutput) {
