@@ -283,4 +283,27 @@ check("a key: name, role, a box inside the frame, its action",
       f"{one.name} {one.getRoleName()} {one_box}")
 check("the frame's name is the window title", frame.name == "Calculator" and frame.parent == app)
 
+# A screen reader may take a key for itself: one that answers after 200 ms (slower than Qt
+# 6.4's own bridge waits) consumes 8, and 8 never reaches the calculator; the keys around it do.
+consumed = []
+
+
+def consume_eight(event):
+    if event.event_string != "8":
+        return False
+    time.sleep(0.2)
+    consumed.append(event.type)
+    return True
+
+
+key_kinds = (pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT)
+pyatspi.Registry.registerKeystrokeListener(consume_eight, mask=pyatspi.allModifiers(), kind=key_kinds,
+                                           synchronous=True, preemptive=True)
+run_loop_while(lambda: subprocess.Popen(["xdotool", "search", "--name", "^Calculator$", "windowfocus", "--sync",
+                                         "key", "--delay", "100", "Escape", "5", "8", "9"]), 3000)
+pyatspi.Registry.deregisterKeystrokeListener(consume_eight, mask=pyatspi.allModifiers(), kind=key_kinds)
+shown = display_text(display, "59")
+check("a key a screen reader consumes after 200 ms never reaches the calculator", shown == "59" and consumed,
+      f"shows '{shown}', {len(consumed)} key events consumed")
+
 sys.exit(1 if failures else 0)
