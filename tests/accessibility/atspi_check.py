@@ -306,4 +306,33 @@ shown = display_text(display, "59")
 check("a key a screen reader consumes after 200 ms never reaches the calculator", shown == "59" and consumed,
       f"shows '{shown}', {len(consumed)} key events consumed")
 
+# The help box opened through its action while a key has the focus gives the focus back to
+# that key when it closes, not to "?".
+four = by_name["four"]
+four.queryComponent().grabFocus()
+for _ in range(20):
+    if four.getState().contains(pyatspi.STATE_FOCUSED):
+        break
+    time.sleep(0.05)
+GLib.timeout_add(100, lambda: (press("help"), False)[1])
+alert = None
+for _ in range(50):
+    GLib.MainContext.default().iteration(False)
+    alert = next(iter(alerts()), None)
+    if alert is not None:
+        break
+    time.sleep(0.1)
+if alert is not None:
+    ok_button = next((d for d in descendants(alert) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON), None)
+    if ok_button is not None:
+        ok_button.queryAction().doAction(0)
+wait_until_closed()
+for _ in range(20):
+    if four.getState().contains(pyatspi.STATE_FOCUSED):
+        break
+    time.sleep(0.05)
+check("after the help box opened through its action, the key that had the focus has it again",
+      alert is not None and four.getState().contains(pyatspi.STATE_FOCUSED),
+      "no box" if alert is None else f"help focused: {by_name['help'].getState().contains(pyatspi.STATE_FOCUSED)}")
+
 sys.exit(1 if failures else 0)
