@@ -118,6 +118,25 @@ def methods_of(path):
     return found
 
 
+def check_properties_set():
+    """Properties.Set as D-Bus declares it, (ssv), is not refused; one without its value is. (The application's Id, which the registry sets, is set again to what it is.)"""
+    app_id = prop(ROOT, "org.a11y.atspi.Application", "Id")
+    if app_id is None:
+        fail("the application has no Id property")
+    # (Qt 6.4's bridge takes it and never answers: the call times out, but is not refused.)
+    answer, _ = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ssv",
+                     ["org.a11y.atspi.Application", "Id", GLib.Variant("i", app_id)], 1000)
+    if isinstance(answer, GLib.Error) and "takes (" in answer.message:
+        fail(f"Set(ssv) of the application's Id was refused: {answer.message}")
+    answer, _ = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ss", ["org.a11y.atspi.Application", "Id"], 5000)
+    if not (isinstance(answer, GLib.Error) and "takes (ssv)" in answer.message):
+        fail(f"Set(ss), without its value, was not refused: {answer}")
+    print("Properties.Set(ssv) is passed on; Set(ss) is refused", flush=True)
+
+
+check_properties_set()
+
+
 def walk():
     """Every object of the application: path -> (name, role, methods)."""
     objects, todo = {}, [ROOT]
