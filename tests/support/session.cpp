@@ -57,6 +57,25 @@ void Session::restart() { make(); }
 
 void Session::keep_help_open() { QCoreApplication::instance()->removeEventFilter(dismisser_.get()); }
 
+bool Session::inspect_help_box(const std::function<void()>& open, const std::function<void(HelpBox&)>& inspect) {
+    keep_help_open();
+    bool inspected = false;
+    QTimer poll;  // looks for the box from inside its own event loop
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = dynamic_cast<HelpBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        poll.stop();
+        if (QTest::qWaitForWindowExposed(box, 3000)) inspect(*box);
+        inspected = true;
+        box->done(0);
+    });
+    poll.start(20);
+    open();
+    for (int i = 0; i < 500 && !inspected; ++i) QTest::qWait(10);
+    if (QWidget* left = QApplication::activeModalWidget()) left->close();
+    return inspected;
+}
+
 QPushButton* Session::key(std::string_view label) {
     const QString text = to_qstring(label);
     if (parts_.root->help_button()->text() == text) return parts_.root->help_button();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@
 
 class QObject;
 class QPushButton;
+
+namespace calc {
+class HelpBox;
+}
 
 namespace calc::testing {
 
@@ -42,6 +47,10 @@ public:
     void restart();
     // From now on the help box stays open until the test closes it.
     void keep_help_open();
+    // Opens the help box with `open` ("?" pressed as the test likes) and runs `inspect` inside
+    // the box's own event loop once it is shown, then closes it; false if no box opened
+    // within 5 s. The help box stays open from then on, as with keep_help_open().
+    bool inspect_help_box(const std::function<void()>& open, const std::function<void(HelpBox&)>& inspect);
 
     Calculator& calculator() { return *parts_.calculator; }
     CalculatorWindow& root() { return *parts_.root; }

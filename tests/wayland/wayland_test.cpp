@@ -166,58 +166,48 @@ TEST_F(Wayland, TheReadersSizeBoundIsExactly4KiB) {
 // The help box as the compositor places it: inside the output, and OK on it as drawn. (On
 // Wayland the compositor, not the program, chooses where a window goes.)
 TEST_F(Wayland, TheHelpBoxFitsTheOutput) {
-    session_->keep_help_open();
-    bool checked = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = dynamic_cast<HelpBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
-        poll.stop();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box, 3000));
-        std::optional<QRect> placed;
-        for (int i = 0; i < 100 && !placed; ++i) {
-            QTest::qWait(20);
-            placed = compositor_rect(QStringLiteral("Help"));
-        }
-        ASSERT_TRUE(placed) << "the compositor does not show the help box";
-        QTest::qWait(200);
-        const QRect output = box->screen()->geometry();
-        std::printf("output %dx%d, scale %.2f, font %s %d pt: box %dx%d at %d,%d\n", output.width(), output.height(),
-                    box->devicePixelRatioF(), qPrintable(box->font().family()), box->font().pointSize(),
-                    placed->width(), placed->height(), placed->x(), placed->y());
-        EXPECT_TRUE(output.contains(*placed)) << "the box is not inside the output";
-        EXPECT_FALSE(box->text_label()->wordWrap());
-        // OK is somewhere in what the compositor shows of the box as it draws itself (the
-        // window's decoration, Qt's own on Wayland, moves it down by its title bar).
-        QPushButton* ok = box->ok_button();
-        const QImage drawn = ok->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QImage shown;
-        const qreal d = box->devicePixelRatioF();
-        const QPoint expected = ok->mapTo(box, QPoint(0, 0)) * d;
-        const auto matches = [&](QPoint at) {
-            if (!QRect(QPoint(0, 0), shown.size()).contains(QRect(at, drawn.size()))) return false;
-            for (int y = 0; y < drawn.height(); ++y)
-                for (int x = 0; x < drawn.width(); ++x)
-                    if (drawn.pixel(x, y) != shown.pixel(at.x() + x, at.y() + y)) return false;
-            return true;
-        };
-        // The compositor may show the box a few frames after it has placed it.
-        bool found = false;
-        for (int attempt = 0; attempt < 15 && !found; ++attempt) {
-            if (attempt > 0) QTest::qWait(200);
-            shown = capture_area(*placed);
-            for (int dy = -8; dy <= 64 * d && !found; ++dy)
-                for (int dx = -16; dx <= 16 && !found; ++dx) found = matches(expected + QPoint(dx, dy));
-        }
-        EXPECT_TRUE(found) << "OK as the compositor shows it is not OK as drawn, or not inside the output";
-        checked = true;
-        box->done(0);
-    });
-    poll.start(20);
-    QTimer::singleShot(0, session_->root().help_button(), &QPushButton::click);
-    for (int i = 0; i < 500 && !checked; ++i) QTest::qWait(10);
-    EXPECT_TRUE(checked) << "\"?\" opened no help box";
-    if (QWidget* left = QApplication::activeModalWidget()) left->close();
+    const bool opened = session_->inspect_help_box(
+        [&] { QTimer::singleShot(0, session_->root().help_button(), &QPushButton::click); },
+        [&](HelpBox& shown_box) {
+            HelpBox* box = &shown_box;
+            std::optional<QRect> placed;
+            for (int i = 0; i < 100 && !placed; ++i) {
+                QTest::qWait(20);
+                placed = compositor_rect(QStringLiteral("Help"));
+            }
+            ASSERT_TRUE(placed) << "the compositor does not show the help box";
+            QTest::qWait(200);
+            const QRect output = box->screen()->geometry();
+            std::printf("output %dx%d, scale %.2f, font %s %d pt: box %dx%d at %d,%d\n", output.width(),
+                        output.height(), box->devicePixelRatioF(), qPrintable(box->font().family()),
+                        box->font().pointSize(), placed->width(), placed->height(), placed->x(), placed->y());
+            EXPECT_TRUE(output.contains(*placed)) << "the box is not inside the output";
+            EXPECT_FALSE(box->text_label()->wordWrap());
+            // OK is somewhere in what the compositor shows of the box as it draws itself (the
+            // window's decoration, Qt's own on Wayland, moves it down by its title bar).
+            QPushButton* ok = box->ok_button();
+            const QImage drawn = ok->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage shown;
+            const qreal d = box->devicePixelRatioF();
+            const QPoint expected = ok->mapTo(box, QPoint(0, 0)) * d;
+            const auto matches = [&](QPoint at) {
+                if (!QRect(QPoint(0, 0), shown.size()).contains(QRect(at, drawn.size()))) return false;
+                for (int y = 0; y < drawn.height(); ++y)
+                    for (int x = 0; x < drawn.width(); ++x)
+                        if (drawn.pixel(x, y) != shown.pixel(at.x() + x, at.y() + y)) return false;
+                return true;
+            };
+            // The compositor may show the box a few frames after it has placed it.
+            bool found = false;
+            for (int attempt = 0; attempt < 15 && !found; ++attempt) {
+                if (attempt > 0) QTest::qWait(200);
+                shown = capture_area(*placed);
+                for (int dy = -8; dy <= 64 * d && !found; ++dy)
+                    for (int dx = -16; dx <= 16 && !found; ++dx) found = matches(expected + QPoint(dx, dy));
+            }
+            EXPECT_TRUE(found) << "OK as the compositor shows it is not OK as drawn, or not inside the output";
+        });
+    EXPECT_TRUE(opened) << "\"?\" opened no help box";
 }
 
 }  // namespace

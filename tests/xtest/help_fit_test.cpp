@@ -28,65 +28,54 @@ int differing(const QImage& a, const QImage& b) {
 }
 
 TEST_F(HelpFits, TheHelpBoxIsOnTheScreenWithEveryLineWhole) {
-    session_->keep_help_open();
-    bool checked = false;
-    // Looks for the box from inside its own event loop, once "?" has opened it.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = dynamic_cast<HelpBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
-        poll.stop();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(box, 3000));
-        QTest::qWait(200);
-        const QRect free = box->screen()->availableGeometry();
-        const QRect placed = box->frameGeometry();
-        std::printf("screen %dx%d, scale %.2f, font %s %d pt: box %dx%d at %d,%d\n", free.width(), free.height(),
-                    box->devicePixelRatioF(), qPrintable(box->font().family()), box->font().pointSize(), placed.width(),
-                    placed.height(), placed.x(), placed.y());
-        EXPECT_TRUE(free.contains(placed)) << "the box is not inside the screen's available area";
+    const bool opened = session_->inspect_help_box(
+        [&] { pointer_press(session_->root().help_button()); },
+        [&](HelpBox& shown_box) {
+            HelpBox* box = &shown_box;
+            QTest::qWait(200);
+            const QRect free = box->screen()->availableGeometry();
+            const QRect placed = box->frameGeometry();
+            std::printf("screen %dx%d, scale %.2f, font %s %d pt: box %dx%d at %d,%d\n", free.width(), free.height(),
+                        box->devicePixelRatioF(), qPrintable(box->font().family()), box->font().pointSize(),
+                        placed.width(), placed.height(), placed.x(), placed.y());
+            EXPECT_TRUE(free.contains(placed)) << "the box is not inside the screen's available area";
 
-        // The text keeps its own breaks: no line is wrapped, the label is as wide as the
-        // longest line and as tall as its own lines laid out without wrapping.
-        const QLabel* text = box->text_label();
-        const QFontMetrics metrics = text->fontMetrics();
-        const QStringList lines = box->text().split('\n');
-        int widest = 0;
-        for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
-        EXPECT_FALSE(text->wordWrap());
-        EXPECT_GE(text->width(), widest);
-        const QRect unwrapped =
-            metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, box->text());
-        EXPECT_LE(text->sizeHint().height(), unwrapped.height() + 2) << "the text takes more lines than its own";
+            // The text keeps its own breaks: no line is wrapped, the label is as wide as the
+            // longest line and as tall as its own lines laid out without wrapping.
+            const QLabel* text = box->text_label();
+            const QFontMetrics metrics = text->fontMetrics();
+            const QStringList lines = box->text().split('\n');
+            int widest = 0;
+            for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+            EXPECT_FALSE(text->wordWrap());
+            EXPECT_GE(text->width(), widest);
+            const QRect unwrapped =
+                metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, box->text());
+            EXPECT_LE(text->sizeHint().height(), unwrapped.height() + 2) << "the text takes more lines than its own";
 
-        // What scrolls, scrolls: the text the area cannot show can be reached.
-        const QScrollArea* area = box->text_area();
-        if (text->width() > area->viewport()->width()) {
-            EXPECT_TRUE(area->horizontalScrollBar()->isVisible()) << "text cut off on the right, no scroll bar";
-        }
-        if (text->height() > area->viewport()->height()) {
-            EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "text cut off below, no scroll bar";
-        }
+            // What scrolls, scrolls: the text the area cannot show can be reached.
+            const QScrollArea* area = box->text_area();
+            if (text->width() > area->viewport()->width()) {
+                EXPECT_TRUE(area->horizontalScrollBar()->isVisible()) << "text cut off on the right, no scroll bar";
+            }
+            if (text->height() > area->viewport()->height()) {
+                EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "text cut off below, no scroll bar";
+            }
 
-        // OK, as the X server shows it on the screen, is the button as it draws itself.
-        QPushButton* ok = box->ok_button();
-        const QRect ok_on_screen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-        EXPECT_TRUE(free.contains(ok_on_screen)) << "OK is not on the screen";
-        const QImage drawn = ok->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage shown =
-            box->screen()
-                ->grabWindow(0, ok_on_screen.x(), ok_on_screen.y(), ok_on_screen.width(), ok_on_screen.height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(differing(drawn, shown), 0) << "OK on the screen is not OK as drawn";
-        EXPECT_TRUE(ok->hasFocus()) << "OK has the focus, so that Return or Space closes the box";
-        checked = true;
-        box->done(0);
-    });
-    poll.start(20);
-    pointer_press(session_->root().help_button());
-    for (int i = 0; i < 500 && !checked; ++i) QTest::qWait(10);
-    EXPECT_TRUE(checked) << "\"?\" opened no help box";
-    if (QWidget* left = QApplication::activeModalWidget()) left->close();
+            // OK, as the X server shows it on the screen, is the button as it draws itself.
+            QPushButton* ok = box->ok_button();
+            const QRect ok_on_screen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            EXPECT_TRUE(free.contains(ok_on_screen)) << "OK is not on the screen";
+            const QImage drawn = ok->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage shown =
+                box->screen()
+                    ->grabWindow(0, ok_on_screen.x(), ok_on_screen.y(), ok_on_screen.width(), ok_on_screen.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(differing(drawn, shown), 0) << "OK on the screen is not OK as drawn";
+            EXPECT_TRUE(ok->hasFocus()) << "OK has the focus, so that Return or Space closes the box";
+        });
+    EXPECT_TRUE(opened) << "\"?\" opened no help box";
 }
 
 }  // namespace
