@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4 has no announcement event. Lifted in Qt 6.8 (QAccessibleAnnouncementEvent).
 // Tells a screen reader each new display text, once, whichever widget has the keyboard
 // focus. A screen reader presents a text change only of the object it follows, but it speaks
 // a notification whenever one is shown; so the window holds, for assistive technology only,

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4's AT-SPI bridge leaves some calls unbounded, unanswered or unchecked. No Qt
+// release is known to lift it.
 // Stands between Qt 6.4's AT-SPI bridge and the programs that call it, for the calls that the
 // bridge leaves unbounded, unanswered or unchecked:
 // - Text.GetRangeExtents, which it computes by asking for every offset of the caller's range,

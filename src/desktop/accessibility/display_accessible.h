@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4's line edit is editable text to assistive technology even when read-only. No
+// Qt release is known to lift it.
 // The display as assistive technology sees it: read-only static text named "Display" whose
 // text is the whole text, what Copy copies, even where the field shows only its end after
 // "..."; the characters shown have their places on the screen, the hidden ones none. It has

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4's press action animates a 100 ms click. No Qt release is known to lift it.
 #pragma once
 
 #include <QAccessibleWidget>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4's AT-SPI bridge reports no NumLock with a key. No Qt release is known to lift
+// it.
 // Tells the screen reader of every typed key before the window acts on it, as AT-SPI asks: a
 // key the screen reader takes for one of its own commands never reaches the window.
 // Qt 6.4's bridge does this too, but it reports no NumLock, so a screen reader takes the

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Part of the key forwarder (key_forwarder.h), which stands in for a Qt 6.4 limit.
 // The typed keys that wait for the screen reader's answers, in the order they were typed. Each
 // key has the number it was given when it came; an answer finds its key by that number at
 // once (the keys' numbers are consecutive from the oldest), so a key costs the same however

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4 reports the main window active after a menu opened from it. No Qt release is
+// known to lift it.
 // The first item of a menu opened from the keyboard, selected so that a screen reader says it
 // last. When a menu's window takes the keyboard focus from the main window, Qt 6.4 tells
 // assistive technology that the main window is active, a moment after the menu is shown; a

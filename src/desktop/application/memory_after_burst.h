@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Not a Qt limit: the C library's allocator keeps what is freed.
 // Gives the memory of a burst of keys back to the system once the keys are over. A burst (a
 // key held down for minutes, a program typing thousands of keys) fills the window system's
 // queues, Qt's and the accessibility bus's with many small blocks; freed, they stay with the

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Not a Qt limit: the order of what a paste brings and the keys typed while it is read.
 // The paste's state: at most one clipboard read at a time, on a thread of its own, and the
 // keys typed meanwhile, queued behind it in the order typed. A second paste asked for while
 // one is pending is queued like a key, and reads the clipboard again once the first has

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4's clipboard reads on the window's thread. No Qt release through 6.10 lifts it:
+// QClipboard has only reads that wait.
 // Reads the Wayland clipboard (the seat's selection) as text off the window's thread, within a
 // deadline and a size bound, so that no clipboard owner (one that never writes, trickles or
 // floods) can freeze the window or fill its memory. It has a data device of its own on Qt's

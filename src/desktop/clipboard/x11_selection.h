@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4's clipboard reads on the window's thread. No Qt release through 6.10 lifts it:
+// QClipboard has only reads that wait.
 // Reads the X11 CLIPBOARD as text on a connection of its own, off the window's thread, within
 // a deadline and a size bound, so that no clipboard owner (one that never answers, answers
 // late, stalls a transfer or offers a flood of formats) can freeze the window. It stands in

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4's icon loading loads every image plugin. No Qt release is known to lift it.
 // Icons decoded from PNG files by Qt's built-in reader alone. Qt's own loading (QIcon's files,
 // in Qt 6.4 as since) asks every image plugin to recognise a file, even one named .png, and so
 // loads all of them (and the SVG library with one); these never load a plugin.

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Qt limit: Qt 6.4's X11 platform ignores DestroyNotify for its own windows. No Qt release is
+// known to lift it.
 // What another X client does to the calculator's windows (xdotool windowclose or
 // windowunmap, XDestroyWindow, XUnmapWindow). Qt 6.4's X11 platform ignores DestroyNotify for
 // its own windows and runs on as if they were there: a help box whose window was destroyed
