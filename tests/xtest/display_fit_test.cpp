@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Texts too wide for the display, as the X server shows them with the real fonts: nothing is
 // drawn under or left of the "?" button, and a text that is not shown whole begins with three
-// dots.
+// dots; a text is shown whole only with a pixel clear of the button.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/accessibility/display_accessible.h"
 #include "xtest_fixture.h"
 
 namespace calc {
@@ -147,6 +148,47 @@ TEST_F(Fit, AMarkedTextIsShownWholeWhenTheWindowGrowsAndMarkedAgainWhenItShrinks
     check(wide_empty, true, "800 px");
     resize_to(380);
     check(narrow_empty, false, "380 px again");
+}
+
+// Where a run of digits right-aligned in the display would begin, less the "?" button's right
+// edge: 1 means the text's first column touches the button.
+int columns_clear_of_help(CalculatorWindow& root, int n) {
+    const QLineEdit& d = *root.display();
+    const int begins = display_text_area(d).right() + 1 -
+                       d.fontMetrics().horizontalAdvance(QString::fromStdString(digits(n)));
+    return begins - (root.help_button()->geometry().right() - d.x());
+}
+
+TEST_F(Fit, ATextIsShownWholeOnlyWithAPixelBetweenItAndTheHelpButton) {
+    // Widths at which some run of digits would begin right at the button's edge, and a pixel
+    // right of it.
+    struct Edge {
+        int clear;
+        int width = 0;
+        int n = 0;
+    };
+    std::vector<Edge> edges = {{1}, {2}};
+    for (int width = 380; width < 560; ++width) {
+        resize_to(width);
+        for (Edge& e : edges)
+            for (int n = 1; n <= 40 && e.width == 0; ++n)
+                if (columns_clear_of_help(session_->root(), n) == e.clear) e = {e.clear, width, n};
+        if (edges[0].width != 0 && edges[1].width != 0) break;
+    }
+    for (const Edge& e : edges) {
+        ASSERT_NE(e.width, 0) << "no width where a text begins " << e.clear << " px right of the button";
+        const std::string what = std::to_string(e.width) + " px, " + std::to_string(e.n) + " digits, " +
+                                 std::to_string(e.clear - 1) + " px between them and the button";
+        send_key("Escape");
+        ASSERT_TRUE(wait_for_composed("0"));
+        resize_to(e.width);
+        ASSERT_EQ(columns_clear_of_help(session_->root(), e.n), e.clear) << what;
+        const QImage empty = testing::capture(session_->root());
+        for (const char digit : digits(e.n)) send_key(std::string(1, digit).c_str());
+        ASSERT_TRUE(wait_for_composed(digits(e.n))) << what;
+        ASSERT_LE(e.n, session_->calculator().calculated_max_len) << what << ": the width decides, not the capacity";
+        check(empty, e.clear > 1, what);
+    }
 }
 
 }  // namespace
