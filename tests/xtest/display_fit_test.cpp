@@ -154,8 +154,8 @@ TEST_F(Fit, AMarkedTextIsShownWholeWhenTheWindowGrowsAndMarkedAgainWhenItShrinks
 // edge: 1 means the text's first column touches the button.
 int columns_clear_of_help(CalculatorWindow& root, int n) {
     const QLineEdit& d = *root.display();
-    const int begins = display_text_area(d).right() + 1 -
-                       d.fontMetrics().horizontalAdvance(QString::fromStdString(digits(n)));
+    const int begins =
+        display_text_area(d).right() + 1 - d.fontMetrics().horizontalAdvance(QString::fromStdString(digits(n)));
     return begins - (root.help_button()->geometry().right() - d.x());
 }
 
