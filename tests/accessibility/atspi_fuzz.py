@@ -119,19 +119,24 @@ def methods_of(path):
 
 
 def check_properties_set():
-    """Properties.Set as D-Bus declares it, (ssv), is not refused; one without its value is. (The application's Id, which the registry sets, is set again to what it is.)"""
+    """Properties.Set as D-Bus declares it, (ssv), of the application's Id (which the registry sets) is answered
+    within 1 s and sets it; one without its value is refused. The Id is then set back to what it was."""
     app_id = prop(ROOT, "org.a11y.atspi.Application", "Id")
     if app_id is None:
         fail("the application has no Id property")
-    # (Qt 6.4's bridge takes it and never answers: the call times out, but is not refused.)
-    answer, _ = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ssv",
-                     ["org.a11y.atspi.Application", "Id", GLib.Variant("i", app_id)], 1000)
-    if isinstance(answer, GLib.Error) and "takes (" in answer.message:
-        fail(f"Set(ssv) of the application's Id was refused: {answer.message}")
+    for value in (app_id + 1, app_id):
+        answer, took = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ssv",
+                            ["org.a11y.atspi.Application", "Id", GLib.Variant("i", value)], 1000)
+        if isinstance(answer, GLib.Error):
+            fail(f"Set(ssv) of the application's Id to {value} was not answered within 1 s: {answer.message}")
+        if answer != () or last_reply[0] != "()":
+            fail(f"Set(ssv) of the application's Id was answered with {last_reply[0]}, not ()")
+        if prop(ROOT, "org.a11y.atspi.Application", "Id") != value:
+            fail(f"Set(ssv) of the application's Id to {value} left it at {prop(ROOT, 'org.a11y.atspi.Application', 'Id')}")
     answer, _ = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ss", ["org.a11y.atspi.Application", "Id"], 5000)
     if not (isinstance(answer, GLib.Error) and "takes (ssv)" in answer.message):
         fail(f"Set(ss), without its value, was not refused: {answer}")
-    print("Properties.Set(ssv) is passed on; Set(ss) is refused", flush=True)
+    print("Properties.Set(ssv) of the Id is answered and sets it; Set(ss) is refused", flush=True)
 
 
 check_properties_set()

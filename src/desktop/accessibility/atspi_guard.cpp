@@ -200,6 +200,15 @@ bool AtSpiGuard::handleMessage(const QDBusMessage& message, const QDBusConnectio
                                          .arg(message.interface(), message.member(), *expected, message.signature())));
         return true;
     }
+    if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties") &&
+        message.member() == QLatin1String("Set") &&
+        message.arguments().at(0).toString() == QLatin1String("org.a11y.atspi.Application") &&
+        message.arguments().at(1).toString() == QLatin1String("Id")) {
+        // The registry gives the application its Id; the bridge takes it and never answers.
+        const bool taken = bridge_->handleMessage(message, connection);
+        if (taken && message.isReplyRequired()) connection.send(message.createReply());
+        return taken;
+    }
     if (message.interface() == QLatin1String("org.a11y.atspi.Text")) {
         QAccessibleInterface* object = accessible_at(message.path());
         const QList<QVariant> args = message.arguments();

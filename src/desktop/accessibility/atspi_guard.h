@@ -9,7 +9,9 @@
 //   guard answers both from the text itself, its offsets clamped to the text;
 // - a call whose arguments are not those its method takes, Properties.GetAll among them: the
 //   bridge reads arguments by position and crashes on one that is not there; the guard
-//   answers with D-Bus's InvalidArgs.
+//   answers with D-Bus's InvalidArgs;
+// - Properties.Set of the application's Id, which the registry makes: the bridge sets it and
+//   never answers; the guard answers once the bridge has taken it.
 // Every other call goes to the bridge as it came. The guard takes the bridge's place on the
 // accessibility bus as soon as the bridge has registered there, and can go when Qt's bridge
 // checks and bounds these calls itself.
