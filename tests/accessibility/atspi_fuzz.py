@@ -125,8 +125,8 @@ def check_properties_set():
     if app_id is None:
         fail("the application has no Id property")
     for value in (app_id + 1, app_id):
-        answer, took = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ssv",
-                            ["org.a11y.atspi.Application", "Id", GLib.Variant("i", value)], 1000)
+        answer, _ = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ssv",
+                         ["org.a11y.atspi.Application", "Id", GLib.Variant("i", value)], 1000)
         if isinstance(answer, GLib.Error):
             fail(f"Set(ssv) of the application's Id to {value} was not answered within 1 s: {answer.message}")
         if answer != () or last_reply[0] != "()":
