@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Texts too wide for the display, as the X server shows them with the real fonts: nothing is
-// drawn under or left of the "?" button, and a text that is not shown whole begins with three
-// dots; a text is shown whole only with a pixel clear of the button.
+// Texts too wide for the display, as the X server shows them with the real fonts, at any scale:
+// nothing is drawn under or left of the "?" button, and a text that is not shown whole begins
+// with three dots; a text is shown whole only with a pixel clear of the button.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QtMath>
 
 #include <string>
 #include <vector>
@@ -25,13 +26,14 @@ struct InkRun {
     int bottom;
 };
 
-std::vector<InkRun> ink_runs(const QImage& shot, const QRect& d, int from_x) {
+// `d` is the display in device pixels, its bevel `inset` pixels deep.
+std::vector<InkRun> ink_runs(const QImage& shot, const QRect& d, int inset, int from_x) {
     std::vector<InkRun> runs;
     bool in_run = false;
-    for (int x = from_x; x < d.right() - 1; ++x) {
+    for (int x = from_x; x <= d.right() - inset; ++x) {
         int top = -1;
         int bottom = -1;
-        for (int y = d.top() + 2; y <= d.bottom() - 2; ++y) {
+        for (int y = d.top() + inset; y <= d.bottom() - inset; ++y) {
             if (QColor(shot.pixel(x, y)).lightness() >= 128) continue;
             if (top < 0) top = y;
             bottom = y;
@@ -69,18 +71,25 @@ protected:
         ASSERT_TRUE(wait_for_composed(session_->calculator().display_text()));
     }
 
-    // Checks the display as the server shows it: no ink of the text at or left of the "?"
-    // button's right edge (compared with `empty`, the same window showing "0"), and, when the
-    // text is not shown whole, three dots before the rest.
+    // Checks the display as the server shows it, in device pixels at any scale: no ink of the
+    // text at or left of the "?" button's right edge (compared with `empty`, the same window
+    // showing "0"), and, when the text is not shown whole, three dots before the rest.
     void check(const QImage& empty, bool whole, const std::string& what) {
         CalculatorWindow& root = session_->root();
         const QImage shot = testing::capture(root);
-        const QRect d = root.display()->geometry();
-        const int help_right = root.help_button()->geometry().right();
-        for (int x = d.left() + 2; x <= help_right; ++x)
-            for (int y = d.top() + 2; y <= d.bottom() - 2; ++y)
+        const qreal ratio = root.devicePixelRatioF();
+        const auto device = [ratio](const QRect& r) {  // every device pixel the rectangle touches
+            return QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)),
+                         QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1));
+        };
+        const QRect d = device(root.display()->geometry());
+        // The bevel's two bands, and a pixel more where the display's edge falls inside one.
+        const int inset = 2 * std::max(1, qRound(ratio)) + (qFuzzyCompare(ratio, qRound(ratio)) ? 0 : 1);
+        const int help_right = device(root.help_button()->geometry()).right();
+        for (int x = d.left() + inset; x <= help_right; ++x)
+            for (int y = d.top() + inset; y <= d.bottom() - inset; ++y)
                 ASSERT_EQ(shot.pixel(x, y), empty.pixel(x, y)) << what << ": text ink at " << x << "," << y;
-        const std::vector<InkRun> runs = ink_runs(shot, d, help_right + 1);
+        const std::vector<InkRun> runs = ink_runs(shot, d, inset, help_right + 1);
         ASSERT_GE(runs.size(), 4U) << what;
         int height = 0;
         for (const InkRun& r : runs) height = std::max(height, r.bottom - r.top + 1);
