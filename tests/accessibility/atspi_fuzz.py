@@ -120,7 +120,8 @@ def methods_of(path):
 
 def check_properties_set():
     """Properties.Set as D-Bus declares it, (ssv), of the application's Id (which the registry sets) is answered
-    within 1 s and sets it; one without its value is refused. The Id is then set back to what it was."""
+    within 1 s and sets it; the Id is then set back to what it was. A value that is no int32, and a Set without
+    its value, are refused."""
     app_id = prop(ROOT, "org.a11y.atspi.Application", "Id")
     if app_id is None:
         fail("the application has no Id property")
@@ -133,10 +134,18 @@ def check_properties_set():
             fail(f"Set(ssv) of the application's Id was answered with {last_reply[0]}, not ()")
         if prop(ROOT, "org.a11y.atspi.Application", "Id") != value:
             fail(f"Set(ssv) of the application's Id to {value} left it at {prop(ROOT, 'org.a11y.atspi.Application', 'Id')}")
+    # A value of another type is refused and leaves the Id as it is (the bridge would read it as 0).
+    for value in (GLib.Variant("s", "7"), GLib.Variant("u", 7), GLib.Variant("x", 7)):
+        answer, _ = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ssv",
+                         ["org.a11y.atspi.Application", "Id", value], 1000)
+        if not (isinstance(answer, GLib.Error) and "InvalidArgs" in answer.message):
+            fail(f"Set(ssv) of the application's Id to {value} ({value.get_type_string()}) was not refused: {answer}")
+        if prop(ROOT, "org.a11y.atspi.Application", "Id") != app_id:
+            fail(f"a refused Set of the application's Id to {value} changed it")
     answer, _ = call(ROOT, "org.freedesktop.DBus.Properties", "Set", "ss", ["org.a11y.atspi.Application", "Id"], 5000)
     if not (isinstance(answer, GLib.Error) and "takes (ssv)" in answer.message):
         fail(f"Set(ss), without its value, was not refused: {answer}")
-    print("Properties.Set(ssv) of the Id is answered and sets it; Set(ss) is refused", flush=True)
+    print("Properties.Set(ssv) of the Id is answered and sets it; another type and Set(ss) are refused", flush=True)
 
 
 check_properties_set()

@@ -204,7 +204,14 @@ bool AtSpiGuard::handleMessage(const QDBusMessage& message, const QDBusConnectio
         message.member() == QLatin1String("Set") &&
         message.arguments().at(0).toString() == QLatin1String("org.a11y.atspi.Application") &&
         message.arguments().at(1).toString() == QLatin1String("Id")) {
-        // The registry gives the application its Id; the bridge takes it and never answers.
+        // The registry gives the application its Id; the bridge takes it and never answers. The
+        // Id is an int32: the bridge would read any other value as 0.
+        const QVariant value = qvariant_cast<QDBusVariant>(message.arguments().at(2)).variant();
+        if (value.metaType() != QMetaType::fromType<int>()) {
+            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
+                                                     QStringLiteral("org.a11y.atspi.Application.Id is an int32 (i)")));
+            return true;
+        }
         const bool taken = bridge_->handleMessage(message, connection);
         if (taken && message.isReplyRequired()) connection.send(message.createReply());
         return taken;

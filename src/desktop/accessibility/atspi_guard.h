@@ -11,7 +11,8 @@
 //   bridge reads arguments by position and crashes on one that is not there; the guard
 //   answers with D-Bus's InvalidArgs;
 // - Properties.Set of the application's Id, which the registry makes: the bridge sets it and
-//   never answers; the guard answers once the bridge has taken it.
+//   never answers; the guard answers once the bridge has taken it, and refuses a value that
+//   is no int32, which the bridge would read as 0.
 // Every other call goes to the bridge as it came. The guard takes the bridge's place on the
 // accessibility bus as soon as the bridge has registered there, and can go when Qt's bridge
 // checks and bounds these calls itself.
