@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QtMath>
 
 #include <string>
 #include <vector>
@@ -79,8 +78,7 @@ protected:
         const QImage shot = testing::capture(root);
         const qreal ratio = root.devicePixelRatioF();
         const auto device = [ratio](const QRect& r) {  // every device pixel the rectangle touches
-            return QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)),
-                         QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1));
+            return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio).toAlignedRect();
         };
         const QRect d = device(root.display()->geometry());
         // The bevel's two bands, and a pixel more where the display's edge falls inside one.
