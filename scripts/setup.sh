@@ -25,7 +25,7 @@ package_packages=(dpkg-dev file)
 test_packages=(
   clang-format
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme
   sway wtype grim wl-clipboard
   dbus at-spi2-core python3-pyatspi orca matchbox-window-manager

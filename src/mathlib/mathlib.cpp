@@ -146,8 +146,8 @@ Number subtract(const Number& a, const Number& b) {
 }
 
 Number multiply(const Number& a, const Number& b) {
-    return combine(
-        a, b, checked_product, [](double x, double y) { return x * y; }, complex_multiply);
+    const auto double_product = [](double x, double y) { return x * y; };
+    return combine(a, b, checked_product, double_product, complex_multiply);
 }
 
 double divide_integers(const Integer& a, const Integer& b) {

@@ -27,7 +27,9 @@ Outcome dispatch(const Payload& p) {
     return {s.shown(), c.result_displayed, requested};
 }
 
-Payload without(Payload p, std::optional<Number> Payload::*field) {
+using Operand = std::optional<Number> Payload::*;
+
+Payload without(Payload p, Operand field) {
     p.*field = std::nullopt;
     return p;
 }

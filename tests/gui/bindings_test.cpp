@@ -17,6 +17,7 @@
 namespace calc {
 namespace {
 
+using testing::make_active;
 using testing::Session;
 
 TEST(Bindings, KeysOfBothKeyboardsDriveTheCalculator) {
@@ -77,9 +78,7 @@ TEST(Bindings, UnboundKeysRequestNoRefresh) {
 TEST(Bindings, PointerPressesLeaveTheKeyboardFocusOffTheDisplay) {
     Session s;
     QWidget& root = s.root();
-    QApplication::setActiveWindow(&root);
-    root.activateWindow();
-    QCoreApplication::processEvents();
+    make_active(root);
     QTest::mouseClick(s.root().display(), Qt::LeftButton);
     EXPECT_NE(QApplication::focusWidget(), s.root().display());
     s.root().display()->setFocus();  // even when something gives it the focus
@@ -101,9 +100,7 @@ std::string focused(Session& s) {
 TEST(Bindings, TabMovesTheFocusThroughTheKeysAndSpacePressesTheFocusedKey) {
     Session s;
     QWidget& root = s.root();
-    QApplication::setActiveWindow(&root);
-    root.activateWindow();
-    QCoreApplication::processEvents();
+    make_active(root);
     EXPECT_EQ(focused(s), "window") << "at start no key has the focus";
     EXPECT_EQ(s.type("<space> <5>"), "0 | 5") << "with no key focused, Space does nothing";
 
@@ -165,7 +162,7 @@ TEST(Bindings, ArrowsMoveTheFocusOnTheKeypadsGrid) {
     };
     for (const auto& [keys, key] : cases) {
         Session s;
-        QApplication::setActiveWindow(&s.root());
+        make_active(s.root());
         s.type(keys);
         EXPECT_EQ(focused(s), key) << keys;
         EXPECT_EQ(s.shown(), "0") << keys;
@@ -174,7 +171,7 @@ TEST(Bindings, ArrowsMoveTheFocusOnTheKeypadsGrid) {
     for (const auto& [keys, shown] : std::vector<std::pair<const char*, const char*>>{
              {"<Tab> <Down> <space>", "4"}, {"<Tab> <Right> <Right> <Down> <space>", "6"}}) {
         Session s;
-        QApplication::setActiveWindow(&s.root());
+        make_active(s.root());
         s.type(keys);
         EXPECT_EQ(s.shown(), shown) << keys;
     }

@@ -18,6 +18,7 @@
 namespace calc {
 namespace {
 
+using testing::make_active;
 using testing::Session;
 
 std::string clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
@@ -125,7 +126,7 @@ TEST(Clipboard, TheMenuKeyAndShiftF10OpenTheDisplaysMenu) {
         EXPECT_EQ(clipboard(), "42") << key;
     }
     // Also while a key has the keyboard focus.
-    QApplication::setActiveWindow(&s.root());
+    make_active(s.root());
     s.press("<Tab>");
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(s.key("7")));
     set_clipboard("");

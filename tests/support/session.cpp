@@ -32,6 +32,18 @@ public:
 
 }  // namespace
 
+void make_active(QWidget& window) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QApplication::setActiveWindow(&window);
+#else
+    // Qt 6.5 leaves activation to the platform, which the offscreen one does at once but
+    // reports through its event queue.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, 1000)) qWarning("the test window did not become active within 1 s");
+#endif
+    QCoreApplication::processEvents();
+}
+
 Session::Session(QSize size, RequestHandler handler)
     : size_(size), handler_(std::move(handler)), dismisser_(std::make_unique<HelpDismisser>()) {
     QCoreApplication::instance()->installEventFilter(dismisser_.get());
@@ -49,8 +61,7 @@ void Session::make() {
     parts_.root->resize(size_);
     parts_.root->show();
     // The active window, as the one a person types into: Tab and the arrows move the focus.
-    QApplication::setActiveWindow(parts_.root.get());
-    QCoreApplication::processEvents();
+    make_active(*parts_.root);
 }
 
 void Session::restart() { make(); }

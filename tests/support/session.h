@@ -26,6 +26,9 @@ namespace calc::testing {
 
 inline constexpr QSize kInitialSize{380, 550};
 
+// Makes `window` the active window, as the one a person types into, before returning.
+void make_active(QWidget& window);
+
 class Session {
 public:
     // Without a handler, requests go to the real dispatcher.

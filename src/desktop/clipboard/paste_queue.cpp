@@ -41,8 +41,8 @@ void PasteQueue::read() {
     // The previous thread, if any, has posted its text and is ending: joined here.
     thread_ = std::jthread([this](std::stop_token stop) {
         std::optional<std::string> text = reader_(stop);
-        QMetaObject::invokeMethod(
-            this, [this, text = std::move(text)] { arrive(text); }, Qt::QueuedConnection);
+        auto deliver = [this, text = std::move(text)] { arrive(text); };
+        QMetaObject::invokeMethod(this, std::move(deliver), Qt::QueuedConnection);
     });
 }
 
