@@ -16,6 +16,8 @@ trap '[ -n "${CALC_KEEP_ORCA_DEBUG:-}" ] && cp "$work/orca.debug" "$CALC_KEEP_OR
 # Orca keeps its settings in the home folder; a fresh one gives its defaults.
 export HOME=$work XDG_RUNTIME_DIR=$work/run
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+# The checks import orca_common from the source tree, which must stay as it was checked out.
+export PYTHONDONTWRITEBYTECODE=1
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # Orca refuses to start while another Orca of this user runs anywhere on the machine.
