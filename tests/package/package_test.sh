@@ -4,7 +4,7 @@
 # commit by the README's package command, in two clones, folders, umasks and time zones, give
 # one file; a build from a release tarball takes its date from the changelog; a plain build is
 # a hardened release. Then its dependencies, Debian's package checker, the installed files and
-# their validators; then it is installed with apt-get into a clean Debian 12 root, which must
+# their validators; then it is installed with apt-get into a clean root of this machine's Debian release, which must
 # pull in everything it needs, and the installed program is started there under Xvfb: its
 # window appears, and a close request ends it with status 0.
 #   package_test.sh SOURCE_DIR LAUNCH_TIMER
@@ -120,19 +120,34 @@ for size in 16 24 32 48 64 128 256; do
 done
 check_hardened "$work/files/usr/bin/calculator" "the packaged program"
 desktop-file-validate "$work/files/usr/share/applications/$id.desktop"
-appstreamcli validate --strict --no-net "$work/files/usr/share/metainfo/$id.metainfo.xml" >/dev/null
+# The metadata is written for AppStream 1.0 (Debian 13), which wants the developer as a
+# <developer> tag; AppStream 0.16 (Debian 12) predates that tag and notes it as unknown, the
+# one note explained there.
+metainfo=$work/files/usr/share/metainfo/$id.metainfo.xml
+if ! notes=$(appstreamcli validate --strict --no-net --no-color "$metainfo" 2>&1); then
+  unexplained=$(grep -E '^[EWI]: ' <<< "$notes" | grep -v ':[0-9]*: unknown-tag developer$' || true)
+  if [ -n "$unexplained" ] || dpkg --compare-versions "$(appstreamcli --version | sed -n 's/^AppStream version: //p')" ge 1.0; then
+    echo "$notes" >&2
+    echo "the AppStream metadata does not validate" >&2
+    exit 1
+  fi
+fi
+echo "the AppStream metadata validates (appstreamcli validate --strict)"
 
-# A clean Debian 12 root, from a base made once.
+# A clean root of the release this machine runs (the package is built for it), from a base
+# made once.
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$suite" ] || { echo "no VERSION_CODENAME in /etc/os-release: which Debian release is this?" >&2; exit 1; }
 cache=${CALC_TEST_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/calculator-tests}
-base=$cache/bookworm-minbase
+base=$cache/$suite-minbase
 if [ ! -f "$base/.ok" ]; then
   mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
   [ -n "$mirror" ] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
   [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
-  echo "making a clean Debian 12 root in $base (once)"
+  echo "making a clean $suite root in $base (once)"
   "${as_root[@]}" rm -rf "$base"
   "${as_root[@]}" mkdir -p "$base"
-  "${as_root[@]}" debootstrap --variant=minbase bookworm "$base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+  "${as_root[@]}" debootstrap --variant=minbase "$suite" "$base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
     { tail -n 5 "$work/debootstrap.log" >&2; echo "debootstrap failed" >&2; exit 1; }
   "${as_root[@]}" touch "$base/.ok"
 fi
@@ -149,7 +164,7 @@ if ! in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-inst
   echo "apt-get could not install the package into a clean root" >&2
   exit 1
 fi
-echo "installed with apt-get into a clean root: $(in_root dpkg-query -W -f='${Package} ${Version}' calculator)"
+echo "installed with apt-get into a clean $suite root: $(in_root dpkg-query -W -f='${Package} ${Version}' calculator)"
 
 # An X server outside, its socket inside the root.
 mkdir -p /tmp/.X11-unix
