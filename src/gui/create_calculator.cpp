@@ -36,7 +36,7 @@ QAccessibleInterface* window_accessible(const QString& class_name, QObject* obje
     }
     if (class_name != QLatin1String("QWidget")) return nullptr;
     auto* window = dynamic_cast<CalculatorWindow*>(object);
-    return window == nullptr ? nullptr : window_accessible_with_status(*window, window->announcer());
+    return window == nullptr ? nullptr : main_window_accessible(*window, window->announcer());
 }
 
 }  // namespace

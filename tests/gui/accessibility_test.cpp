@@ -72,18 +72,24 @@ TEST(Accessibility, EveryKeySaysWhatItDoes) {
     EXPECT_EQ(s.root().keys().size() + 1, names.size());
 }
 
-// What the platform's bridge would receive: the names of the notifications shown, and the
-// objects, whose names a screen reader may read only later.
+// What the platform's bridge would receive: the words announced (Qt 6.8), or the names of the
+// notifications shown and the objects, whose names a screen reader may read only later.
 std::vector<std::string>* announced = nullptr;
 std::vector<QAccessible::Id> announced_objects;
 
 void record_update(QAccessibleEvent* event) {
+    if (announced == nullptr) return;
+#if CALC_QT_HAS_ANNOUNCEMENTS
+    if (event->type() == QAccessible::Announcement) {
+        announced->push_back(static_cast<QAccessibleAnnouncementEvent*>(event)->message().toStdString());
+    }
+#else
     QAccessibleInterface* iface = event->accessibleInterface();
-    if (event->type() == QAccessible::ObjectShow && iface != nullptr && iface->role() == QAccessible::Notification &&
-        announced != nullptr) {
+    if (event->type() == QAccessible::ObjectShow && iface != nullptr && iface->role() == QAccessible::Notification) {
         announced->push_back(iface->text(QAccessible::Name).toStdString());
         announced_objects.push_back(QAccessible::uniqueId(iface));
     }
+#endif
 }
 
 // As when a screen reader is running: Qt then sends accessibility events, which the handler
@@ -144,6 +150,7 @@ TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
         "Error: the key failed",
     };
     EXPECT_EQ(heard, expected);
+#if !CALC_QT_HAS_ANNOUNCEMENTS
     // Each answer is an object of its own: read after all the later keys, the last ones kept
     // still say their own key's text, never a later one's.
     ASSERT_EQ(announced_objects.size(), expected.size());
@@ -153,6 +160,7 @@ TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
         ASSERT_NE(answer, nullptr) << i;
         EXPECT_EQ(answer->text(QAccessible::Name).toStdString(), expected[i]) << i;
     }
+#endif
     s.type("7");
     EXPECT_EQ(heard, expected) << "nothing is announced without a screen reader";
 }
@@ -194,8 +202,14 @@ TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn
     display->setText(QAccessible::Value, QStringLiteral("HACKED"));
     EXPECT_EQ(s.shown(), "42");
 
-    // The window's last accessible child is the status bar holding the notification.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&s.root());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Calculator");
+#if CALC_QT_HAS_ANNOUNCEMENTS
+    EXPECT_EQ(window->childCount(), static_cast<int>(s.root().findChildren<QWidget*>().size()))
+        << "the announcements are events: no accessible object stands for them";
+#else
+    // The window's last accessible child is the status bar holding the notification.
     QAccessibleInterface* status = window->child(window->childCount() - 1);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
@@ -207,6 +221,7 @@ TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn
     EXPECT_EQ(status->child(0)->parent(), status);
     EXPECT_EQ(window->childCount() - 1, static_cast<int>(s.root().findChildren<QWidget*>().size()))
         << "one accessible child more than the window has widgets";
+#endif
 
     // A shortened display: the text is the whole text; only the characters shown have a place,
     // the last ones where the field draws its end.

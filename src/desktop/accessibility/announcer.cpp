@@ -11,6 +11,15 @@ namespace calc {
 
 namespace {
 
+#if CALC_QT_HAS_ANNOUNCEMENTS
+
+class Frame final : public QAccessibleWidget {
+public:
+    explicit Frame(QWidget& window) : QAccessibleWidget(&window, QAccessible::Window, window.windowTitle()) {}
+};
+
+#else
+
 // An accessible object with no widget of its own: the status bar and its notification.
 class WidgetlessAccessible : public QAccessibleInterface {
 public:
@@ -85,9 +94,28 @@ private:
     Announcer& announcer_;
 };
 
+#endif
+
 }  // namespace
 
 Announcer::Announcer(QWidget& window) : QObject(&window), window_(window) {}
+
+#if CALC_QT_HAS_ANNOUNCEMENTS
+
+Announcer::~Announcer() = default;
+
+void Announcer::announce(std::string_view text, bool again) {
+    if (!QAccessible::isActive()) return;
+    const QString now = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (now == last_ && !again) return;
+    last_ = now;
+    QAccessibleAnnouncementEvent event(&window_, QString::fromStdString(spoken_text(text)));
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface* main_window_accessible(QWidget& window, Announcer&) { return new Frame(window); }
+
+#else
 
 Announcer::~Announcer() {
     for (const QAccessible::Id id : answers_) QAccessible::deleteAccessibleInterface(id);
@@ -119,8 +147,10 @@ void Announcer::announce(std::string_view text, bool again) {
     QAccessible::updateAccessibility(&shown);
 }
 
-QAccessibleInterface* window_accessible_with_status(QWidget& window, Announcer& announcer) {
+QAccessibleInterface* main_window_accessible(QWidget& window, Announcer& announcer) {
     return new WindowWithStatus(window, announcer);
 }
+
+#endif
 
 }  // namespace calc
