@@ -6,11 +6,16 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QRect>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <optional>
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
+#endif
 
 namespace calc {
 
@@ -216,6 +221,19 @@ bool AtSpiGuard::handleMessage(const QDBusMessage& message, const QDBusConnectio
         if (taken && message.isReplyRequired()) connection.send(message.createReply());
         return taken;
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") &&
+        message.member() == QLatin1String("GetAccessibleId")) {
+        // Qt 6.8's bridge answers with the Id inside a variant; AT-SPI declares a string.
+        QAccessibleInterface* object = message.path() == QLatin1String(kAccessiblePath) + QLatin1String("/root")
+                                           ? QAccessible::queryAccessibleInterface(qApp)
+                                           : accessible_at(message.path());
+        if (object != nullptr && object->isValid()) {
+            connection.send(message.createReply(QAccessibleBridgeUtils::accessibleId(object)));
+            return true;
+        }
+    }
+#endif
     if (message.interface() == QLatin1String("org.a11y.atspi.Text")) {
         QAccessibleInterface* object = accessible_at(message.path());
         const QList<QVariant> args = message.arguments();

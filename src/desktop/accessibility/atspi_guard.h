@@ -12,7 +12,9 @@
 //   answers with D-Bus's InvalidArgs;
 // - Properties.Set of the application's Id, which the registry makes: the bridge sets it and
 //   never answers; the guard answers once the bridge has taken it, and refuses a value that
-//   is no int32, which the bridge would read as 0.
+//   is no int32, which the bridge would read as 0;
+// - with Qt 6.8, Accessible.GetAccessibleId, which that bridge answers with a variant where
+//   AT-SPI declares a string: the guard answers with the string.
 // Every other call goes to the bridge as it came. The guard takes the bridge's place on the
 // accessibility bus as soon as the bridge has registered there, and can go when Qt's bridge
 // checks and bounds these calls itself.
