@@ -3,7 +3,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCommonStyle>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -75,10 +74,13 @@ HelpBox::HelpBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8(message_title));
     setModal(true);
 
-    // An information icon that is Qt's own drawing, the same on every desktop: an icon
-    // theme's file would be decoded by asking every image plugin, loading all of them.
+    // The calculator's own information sign, 32 pixels, the same on every desktop and Qt: an
+    // icon theme's file, or Qt 6.8's own sign (an SVG), would be decoded by asking every image
+    // plugin, loading all of them.
     auto* icon = new QLabel(this);
-    icon->setPixmap(QCommonStyle().standardPixmap(QStyle::SP_MessageBoxInformation, nullptr, this));
+    icon->setObjectName(QStringLiteral("information"));
+    icon->setPixmap(png_icon({QStringLiteral(":/help/information-32.png"), QStringLiteral(":/help/information-64.png")})
+                        .pixmap(QSize(32, 32), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     // The text never wraps: each of its lines is one line on the screen, at any font size.

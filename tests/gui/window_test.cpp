@@ -2,6 +2,8 @@
 // The window itself: settings, layout, help, refresh and capacity.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -134,12 +136,14 @@ TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
     QString title;
     QString text;
     bool modal = false;
+    QImage sign;
     QTimer::singleShot(0, [&] {
         auto* box = dynamic_cast<HelpBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
         text = box->text();
         modal = box->isModal();
+        if (auto* icon = box->findChild<QLabel*>("information")) sign = icon->pixmap().toImage();
         box->done(0);
     });
     QTest::mouseClick(s.root().help_button(), Qt::LeftButton);
@@ -158,6 +162,11 @@ TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
     EXPECT_EQ(lines[18], "        “modulo”, type in the denominator and press “=”.");
     EXPECT_EQ(lines[20], "        and then press the factorial button.");
     EXPECT_FALSE(text.endsWith('\n'));
+    // The calculator's own information sign, 32 pixels, whatever the Qt and its style.
+    QImage own(":/help/information-32.png", "png");
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(sign.size(), QSize(32, 32));
+    EXPECT_EQ(sign.convertToFormat(QImage::Format_ARGB32), own.convertToFormat(QImage::Format_ARGB32));
 
     Calculator& c = s.calculator();
     EXPECT_FALSE(c._update_job) << "help requests no refresh";
