@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "desktop/accessibility/text_items.h"
+
 namespace calc {
 
 QRect display_text_area(const QLineEdit& display) {
@@ -72,6 +74,31 @@ QString DisplayAccessible::text(int startOffset, int endOffset) const {
 }
 
 int DisplayAccessible::characterCount() const { return static_cast<int>(whole().size()); }
+
+namespace {
+
+QString give(const TextItem& item, int* startOffset, int* endOffset) {
+    *startOffset = item.start;
+    *endOffset = item.end;
+    return item.text;
+}
+
+}  // namespace
+
+QString DisplayAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                                        int* endOffset) const {
+    return give(text_item_at(whole(), offset, boundary), startOffset, endOffset);
+}
+
+QString DisplayAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                                            int* endOffset) const {
+    return give(text_item_before(whole(), offset, boundary), startOffset, endOffset);
+}
+
+QString DisplayAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                                           int* endOffset) const {
+    return give(text_item_after(whole(), offset, boundary), startOffset, endOffset);
+}
 
 // Where the character at `offset` is drawn, on the screen; empty for an offset outside the
 // text or hidden behind "...". The text is right-aligned in the field's contents, as QLineEdit
