@@ -81,7 +81,7 @@ std::string startup_failure_line() {
     // xvfb-run needs xauth too; where either is missing, the line says how to get them.
     const std::string install = on_path("xvfb-run") && on_path("xauth") ? "" : "sudo apt install xvfb xauth, then ";
     return "calculator: cannot open a display" + tried +
-           "; run it in a desktop session, or under a virtual X server: " + install + "xvfb-run " + *program_path;
+           "; run it in a desktop session, or under a virtual X server: " + install + "xvfb-run -a " + *program_path;
 }
 
 void hold_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -29,21 +29,21 @@ for display in "" ":97"; do
 done
 # The line names the display that was tried and the program's own path.
 expect_one_line "-display :79 with DISPLAY=:85" \
-  "calculator: cannot open a display (-display :79); run it in a desktop session, or under a virtual X server: xvfb-run $program" \
+  "calculator: cannot open a display (-display :79); run it in a desktop session, or under a virtual X server: xvfb-run -a $program" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:85 "$program" -display :79
 mkdir "$work/bin" && ln -s "$(realpath "$program")" "$work/bin/calculator"
 expect_one_line "found on the PATH" \
-  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: xvfb-run calculator" \
+  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: xvfb-run -a calculator" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 PATH="$work/bin:$PATH" calculator
 # Where xvfb-run or xauth is missing, the line says how to install them.
 expect_one_line "no xvfb-run on the PATH" \
-  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: sudo apt install xvfb xauth, then xvfb-run calculator" \
+  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: sudo apt install xvfb xauth, then xvfb-run -a calculator" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 PATH="$work/bin" calculator
 # xvfb-run without xauth cannot start a server either: the line says how to install both.
 mkdir "$work/no-xauth" && ln -s "$(realpath "$program")" "$work/no-xauth/calculator" &&
   ln -s "$(command -v xvfb-run)" "$work/no-xauth/xvfb-run"
 expect_one_line "xvfb-run on the PATH, xauth not" \
-  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: sudo apt install xvfb xauth, then xvfb-run calculator" \
+  "calculator: cannot open a display (DISPLAY=:97); run it in a desktop session, or under a virtual X server: sudo apt install xvfb xauth, then xvfb-run -a calculator" \
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 PATH="$work/no-xauth" calculator
 expect_one_line "a missing platform plugin" \
   'calculator: cannot load the Qt platform plugin "nosuchplatform": it is not installed' \
