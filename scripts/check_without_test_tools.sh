@@ -54,6 +54,7 @@ done
 
 echo "without-tools: configuring $build as a packager does"
 rm -rf "$build"
+mkdir -p "$(dirname "$build")"  # its logs sit beside it
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 env CXXFLAGS="$(flags CXXFLAGS)" CPPFLAGS="$(flags CPPFLAGS)" LDFLAGS="$(flags LDFLAGS)" \
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=ON -DCALC_BENCHMARKS=OFF >"$build.configure.log" 2>&1 ||

@@ -63,7 +63,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   for need in "${missing[@]}"; do
     case $need in
       root) described+=("root or sudo without a password") ;;
-      git-checkout:*) described+=("a git checkout of the source") ;;
+      git-checkout:*)
+        if on_path git; then described+=("a git checkout of the source"); else described+=("git (package git)"); fi ;;
       *) described+=("$need (package $(package_of "$need"))") ;;
     esac
   done
