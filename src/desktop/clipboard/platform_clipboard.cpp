@@ -1,13 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/clipboard/platform_clipboard.h"
 
-#include <QtGui/qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0) || !QT_CONFIG(wayland)
+#include <QtGui/qpa/qplatformnativeinterface.h>
+#endif
 
 #include "desktop/clipboard/wayland_selection.h"
 #include "desktop/clipboard/x11_selection.h"
 
 namespace calc {
+
+namespace {
+
+// Qt's connection to the Wayland compositor: typed since Qt 6.5, only a resource by its name
+// before.
+wl_display* wayland_display() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && QT_CONFIG(wayland)
+    auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+    return wayland != nullptr ? wayland->display() : nullptr;
+#else
+    return static_cast<wl_display*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
+#endif
+}
+
+}  // namespace
 
 PlatformClipboard::PlatformClipboard() {
     // (The offscreen platform has an X11 interface too, but its clipboard is its own.)
@@ -17,9 +35,7 @@ PlatformClipboard::PlatformClipboard() {
             return read_clipboard_text(display, SelectionLimits{}, stop);
         };
     } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        // Qt 6.4 names its connection only here; Qt 6.5 has QNativeInterface::QWaylandApplication.
-        wayland_ = WaylandSelection::create(static_cast<wl_display*>(
-            QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display")));
+        wayland_ = WaylandSelection::create(wayland_display());
         if (WaylandSelection* selection = wayland_.get()) {
             reader_ = [selection](std::stop_token stop) { return selection->read_text(SelectionLimits{}, stop); };
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt limit: Qt 6.4 names its Wayland connection only by a resource name. Lifted in Qt 6.5
-// (QNativeInterface::QWaylandApplication).
+// (QNativeInterface::QWaylandApplication): there the Wayland reader takes its connection from
+// it. The readers themselves stand in for what no Qt has (x11_selection.h).
 // The clipboard's reader for the platform the application runs on: on X11 a connection of its
 // own, on Wayland a data device of its own, each read off the window's thread with a deadline
 // and a size bound (x11_selection.h, wayland_selection.h). Elsewhere (the offscreen platform,
