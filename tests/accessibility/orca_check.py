@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from orca_common import Orca, is_echo, keys, orca_started, said, start_calculator, wait_for
+from orca_common import BUTTON, Orca, is_echo, keys, menu_item_heard, orca_started, said, start_calculator, wait_for
 
 calc, debug_file, calc_err = sys.argv[1:4]
 failures = []
@@ -66,7 +66,7 @@ calculator = start_calculator(calc, calc_err, orca)
 step("9 * 6 Return with no key focused", lambda: keys("9", "asterisk", "6", "Return"),
      ["9", "9 times", "9 times 6", "54"])
 step("Tab, Space, * 2 Return", lambda: keys("Tab", "space", "asterisk", "2", "Return"),
-     ["seven push button", "7", "7 times", "7 times 2", "14"])
+     ["seven " + BUTTON, "7", "7 times", "7 times 2", "14"])
 step("Escape, 1 / 0 Return", lambda: keys("Escape", "1", "slash", "0", "Return"),
      ["0", "1", "1 divided by", "1 divided by 0", "Error: divide by zero"])
 step("Escape, 7 - 9, Escape, - 2", lambda: keys("Escape", "7", "minus", "9", "Escape", "minus", "2"),
@@ -114,7 +114,7 @@ def check_menu(where=""):
         time.sleep(1.0)
         heard = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
         check(f"{where}{opener}: the menu's first item is spoken, and last",
-              bool(heard) and heard[-1].startswith("Copy"), f"heard {heard}")
+              menu_item_heard(heard, "Copy"), f"heard {heard}")
         keys("Escape")
         time.sleep(1)
 
@@ -125,8 +125,8 @@ time.sleep(1)
 # Orca may skip the name of a key that the focus leaves before Orca gets to it.
 step("9, Tab to the square root key from the window, Space",
      lambda: (keys("9"), time.sleep(1), keys(*["Tab"] * 10), time.sleep(1.5), keys("space")),
-     ["9", "square root push button", "3"],
-     passing=[k + " push button" for k in ["seven", "eight", "nine", "backspace", "clear", "four", "five", "six",
+     ["9", "square root " + BUTTON, "3"],
+     passing=[k + " " + BUTTON for k in ["seven", "eight", "nine", "backspace", "clear", "four", "five", "six",
                                           "square"]])
 
 # "?" opens the help box, which Orca reads.
@@ -143,7 +143,7 @@ keys("Escape", window="Help")
 time.sleep(1.5)
 after_box = [said(l) for l in spoken_lines()[before:] if not is_echo(l)]
 check("Escape closed the help box: Orca says where the user is",
-      any(l in ("Calculator frame", "help push button") or l.startswith("Calculator") for l in after_box),
+      any(l in ("Calculator frame", "help " + BUTTON) or l.startswith("Calculator") for l in after_box),
       f"heard {after_box}")
 before = len(spoken_lines())
 keys("7")

@@ -8,6 +8,28 @@ import time
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]")
 
 
+def button_word():
+    """The word Orca says after a key's name: Orca 48 takes it from AT-SPI's own role names
+    (at-spi2-core 2.56: "button"); Orca 43 from the program, whose Qt says "push button"."""
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    if hasattr(Atspi, "role_get_localized_name"):
+        return Atspi.role_get_localized_name(Atspi.Role.PUSH_BUTTON)
+    return "push button"
+
+
+BUTTON = button_word()
+
+
+def menu_item_heard(heard, item):
+    """Whether what was heard ends with the menu item `item`: Orca 43 says its name (its
+    shortcut after it, in one utterance); Orca 48 says the shortcut ("Ctrl+C") on its own, last."""
+    if heard and heard[-1].startswith(item):
+        return True
+    return len(heard) >= 2 and heard[-2].startswith(item) and re.fullmatch(r"Ctrl\+[A-Z]", heard[-1]) is not None
+
+
 class Orca:
     """Orca's debug file, read as it grows: each call reads only what is new."""
 

@@ -21,7 +21,7 @@ import subprocess
 import sys
 import time
 
-from orca_common import Orca, is_echo, keys, orca_started, said, start_calculator, wait_for
+from orca_common import BUTTON, Orca, is_echo, keys, orca_started, said, start_calculator, wait_for
 
 calc, debug_file, calc_err, replay = sys.argv[1:5]
 seed = int(sys.argv[5]) if len(sys.argv) > 5 else 20261221
@@ -75,7 +75,7 @@ def fail(what):
 
 
 def name_of(focus):
-    return focus + " push button"
+    return focus + " " + BUTTON
 
 
 def heard_since(before):
