@@ -9,7 +9,8 @@ import subprocess
 import sys
 import time
 
-from orca_common import BUTTON, Orca, is_echo, keys, menu_item_heard, orca_started, said, start_calculator, wait_for
+from orca_common import (BUTTON, Orca, accessibility_warnings, is_echo, keys, menu_item_heard, orca_started, said,
+                         start_calculator, wait_for)
 
 calc, debug_file, calc_err = sys.argv[1:4]
 failures = []
@@ -160,8 +161,7 @@ step("with a window manager, Escape 7 - 9", lambda: keys("Escape", "7", "minus",
 manager.terminate()
 manager.wait(timeout=10)
 
-with open(calc_err, encoding="utf-8", errors="replace") as f:
-    warnings = [l.strip() for l in f if "qt.accessibility" in l or "keyEventError" in l]
+warnings = accessibility_warnings(calc_err, orca)
 check("no accessibility warning or key event error on standard error", not warnings, "; ".join(warnings[:3]))
 
 calculator.terminate()

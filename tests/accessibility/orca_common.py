@@ -6,6 +6,8 @@ import subprocess
 import time
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]")
+# Orca 48's line before it speaks a key's echo.
+KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
 
 def button_word():
@@ -20,6 +22,16 @@ def button_word():
 
 
 BUTTON = button_word()
+
+
+def orca_major():
+    """The major version of the installed Orca, the one the tests start."""
+    with open("/usr/lib/python3/dist-packages/orca/orca_platform.py", encoding="utf-8") as f:
+        found = re.search(r'^version\s*=\s*"(\d+)', f.read(), re.M)
+    return int(found.group(1)) if found else 0
+
+
+ORCA_MAJOR = orca_major()
 
 
 def menu_item_heard(heard, item):
@@ -38,6 +50,7 @@ class Orca:
         self.content = ""
         self.lines = []
         self.read_to = 0  # bytes of the file taken, up to the last whole line
+        self.echo_next = False  # Orca 48 is about to speak a key's echo
 
     def _update(self):
         try:
@@ -52,7 +65,20 @@ class Orca:
         self.read_to += len(whole)
         text = whole.decode("utf-8", errors="replace")
         self.content += text
-        self.lines += [m.group(1) for m in map(SPOKEN.search, text.splitlines()) if m]
+        for line in text.splitlines():
+            if KEY_ECHO in line:
+                self.echo_next = True
+            elif "TOTAL PROCESSING TIME" in line:
+                self.echo_next = False
+            m = SPOKEN.search(line)
+            if m:
+                # Orca 43 ends a key's echo with a space; Orca 48 says it as it says any text,
+                # after the line KEY_ECHO: its echo is given the space here too.
+                spoken = m.group(1)
+                if self.echo_next and not spoken.endswith(" "):
+                    spoken += " "
+                self.echo_next = False
+                self.lines.append(spoken)
 
     def text(self):
         self._update()
@@ -65,7 +91,8 @@ class Orca:
 
 
 def is_echo(line):
-    # Orca echoes a key's name followed by a space ("tab ", "star ", "7 ").
+    # Orca echoes a key's name followed by a space ("tab ", "star ", "7 "; Orca 48's echoes are
+    # given one as they are read).
     return line.endswith(" ")
 
 
@@ -108,3 +135,20 @@ def start_calculator(calc, calc_err, orca):
     wait_for(lambda: "Calculator frame" in " ".join(orca.spoken()), 10) or keys("Escape")
     time.sleep(2)
     return calculator
+
+
+# Qt 6.8's bridge notes two calls of Orca 48's that it does not serve, and answers them with an
+# error: the subscription to window destructions, which Qt does not send, and a call on an
+# object gone since (a closed menu's item). Neither is a fault of the calculator's.
+QT68_NOTES = (re.compile(r'qt\.accessibility\.atspi: Subscription string not handled: "Window:Destroy:"'),
+              re.compile(r'qt\.accessibility\.atspi: Could not find accessible on path: "/org/a11y/atspi/accessible/\d+"'))
+
+
+def accessibility_warnings(calc_err, orca):
+    """The accessibility warnings and key event errors on the calculator's standard error, but
+    Qt 6.8's notes of calls it does not serve, where the calculator runs on Qt 6.8 or later."""
+    qt = re.search(r"app='calculator \(Qt (\d+)\.(\d+)", orca.text())
+    qt68 = qt is not None and (int(qt.group(1)), int(qt.group(2))) >= (6, 8)
+    with open(calc_err, encoding="utf-8", errors="replace") as f:
+        lines = [l.strip() for l in f if "qt.accessibility" in l or "keyEventError" in l]
+    return [l for l in lines if not (qt68 and any(n.fullmatch(l) for n in QT68_NOTES))]

@@ -21,7 +21,8 @@ import subprocess
 import sys
 import time
 
-from orca_common import BUTTON, Orca, is_echo, keys, orca_started, said, start_calculator, wait_for
+from orca_common import (BUTTON, ORCA_MAJOR, Orca, accessibility_warnings, is_echo, keys, orca_started, said,
+                         start_calculator, wait_for)
 
 calc, debug_file, calc_err, replay = sys.argv[1:5]
 seed = int(sys.argv[5]) if len(sys.argv) > 5 else 20261221
@@ -40,6 +41,9 @@ KEYPAD = {"KP_0": "90", "KP_1": "87", "KP_2": "88", "KP_3": "89", "KP_4": "83", 
 MAIN = ["plus", "minus", "asterisk", "slash", "Return", "period", "BackSpace", "Escape"]
 UNBOUND = ["equal", "a", "F5"]  # keys the calculator does not take: echoed, nothing said
 NOT_ECHOED = {"Left", "Right", "Up", "Down"}  # Orca's default: navigation keys are not echoed
+if ORCA_MAJOR >= 48:
+    # Orca 48 echoes no keypad key: their names (KP_1, KP_Add) are none of the kinds it echoes.
+    NOT_ECHOED |= set(KEYPAD.values())
 FOCUS = ["Tab", "ISO_Left_Tab", "Left", "Right", "Up", "Down"]
 PASTES = ["12.5", "7", "not a number", "2*3", "-4"]
 
@@ -237,8 +241,7 @@ def main():
         model.press("<Escape>")
         time.sleep(1)
         fast_typing(model, gap_ms, 40)
-    with open(calc_err, encoding="utf-8", errors="replace") as f:
-        warnings = [l.strip() for l in f if "qt.accessibility" in l or "keyEventError" in l]
+    warnings = accessibility_warnings(calc_err, orca)
     if warnings:
         fail("warnings on standard error: " + "; ".join(warnings[:3]))
     print(f"{number} keys played, {len(failures)} failed", flush=True)
