@@ -14,6 +14,9 @@ trap 'rm -rf "$work"' EXIT
 read -r -a failing <<< "$(printf '9 %.0s' $(seq 310)) KP_Add"
 answer=(2 KP_Add 3 Return)
 status=0
+# Standard error is closed or thrown away here: a sanitizer's report goes to a file, shown
+# with the status it caused.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer"
 
 # Waits up to 10 s for process $1 to end and sets `end` to its status, or to "running".
 wait_for_end() {
@@ -37,6 +40,7 @@ check() {
   shown=$("$xdrive" Calculator snap)
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "$name: the program died" >&2
+    cat "$work"/sanitizer.* 2>/dev/null | grep -E "ERROR|SUMMARY|^    #[0-9]+ " | head -n 20 >&2
     status=1
     return
   fi
@@ -48,6 +52,7 @@ check() {
   wait_for_end "$pid"
   if [ "$end" != 0 ]; then
     echo "$name: after the close request: $end" >&2
+    cat "$work"/sanitizer.* 2>/dev/null | grep -E "ERROR|SUMMARY|^    #[0-9]+ " | head -n 20 >&2
     status=1
   else
     echo "$name: alive, answered the keys, exit 0"

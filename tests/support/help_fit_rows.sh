@@ -31,7 +31,8 @@ run() {  # NAME SCALE ENVIRONMENT...
   if "${command[@]}" > "$work/$name.log" 2>&1 && grep -q '^\[  PASSED  \] 1 test' "$work/$name.log"; then
     grep -E "^(screen|output) " "$work/$name.log"
   else
-    grep -E "^(screen|output) |Failure|Which is|Expected|not |FAILED" "$work/$name.log" | head -20
+    grep -E "^(screen|output) " "$work/$name.log"
+    bash "$here/why_failed.sh" "$work/$name.log"
     status=1
   fi
 }

@@ -32,8 +32,12 @@ done
 echo "shown: $shown"
 [ "$shown" = "net.pairwisecalc.Calculator Calculator 380 550" ] || fail "app_id, title and default size: '$shown'"
 swaymsg '[app_id="net.pairwisecalc.Calculator"] resize set 100 100' >/dev/null
-sleep 0.5
-smallest=$(window)
+# The compositor's size first, then the window's answer to it: the last one within 3 s.
+for _ in $(seq 30); do
+  sleep 0.1
+  smallest=$(window)
+  [ "$smallest" = "net.pairwisecalc.Calculator Calculator 350 400" ] && break
+done
 echo "after resize set 100 100: $smallest"
 [ "$smallest" = "net.pairwisecalc.Calculator Calculator 350 400" ] || fail "the minimum size: '$smallest'"
 # wtype's new keyboard may lose keys sent before the window has its keymap: it waits first.

@@ -19,7 +19,7 @@ run() {  # NAME ENVIRONMENT... -- ARGUMENTS...
   echo "== $name"
   if ! env "${environment[@]}" "$here/with_xvfb.sh" 1280x1024x24 "$binary" --gtest_filter=Themes.* "$@" \
       > "$work/$name.log" 2>&1; then
-    grep -E "Failure|Which is|unlike|Expected|FAILED" "$work/$name.log" | head -20
+    bash "$here/why_failed.sh" "$work/$name.log"
     status=1
   fi
 }
