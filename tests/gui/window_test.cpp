@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <map>
 
 #include "gui/help.h"
@@ -163,10 +162,9 @@ TEST(Window, HelpShowsItsTextAndDismissingItChangesNothing) {
     EXPECT_EQ(lines[20], "        and then press the factorial button.");
     EXPECT_FALSE(text.endsWith('\n'));
     // The calculator's own information sign, 32 pixels, whatever the Qt and its style.
-    QImage own(":/help/information-32.png", "png");
-    ASSERT_FALSE(own.isNull());
     EXPECT_EQ(sign.size(), QSize(32, 32));
-    EXPECT_EQ(sign.convertToFormat(QImage::Format_ARGB32), own.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(sign.convertToFormat(QImage::Format_ARGB32),
+              QImage(":/help/information-32.png", "png").convertToFormat(QImage::Format_ARGB32));
 
     Calculator& c = s.calculator();
     EXPECT_FALSE(c._update_job) << "help requests no refresh";
