@@ -200,7 +200,15 @@ Number modulo(const Number& a, const Number& b) {
     const Number quotient = divide(a, b);
     if (is_complex(quotient)) throw UnexpectedError("a complex quotient cannot be truncated");
     const Integer q = to_integer(std::get<double>(quotient));
-    return subtract(a, multiply(b, q));
+    const Number r = subtract(a, multiply(b, q));
+    // Beyond 2^53 the rounded quotient can be off by more than one, and a - b × q in doubles
+    // then lands outside the divisor's range; the exact remainder is what truncating
+    // division leaves. Results inside the range stay as the rule gives them (0.3 mod 0.1 is
+    // 0.09999999999999998, not 0.1 - 2^-56).
+    const double divisor = std::fabs(real_to_double(b));
+    if (std::holds_alternative<double>(r) && !(std::fabs(std::get<double>(r)) < divisor))
+        return std::fmod(real_to_double(a), real_to_double(b));
+    return r;
 }
 
 Integer factorial(const Integer& n) {

@@ -116,6 +116,11 @@ TEST(Modulo, ExactForIntegersQuotientRuleOtherwise) {
         {"7 mod 2.5", modulo, Integer(7), 2.5, "double:2"},
         {"0.3 mod 0.1", modulo, 0.3, 0.1, "double:0.09999999999999998"},
         {"1 mod 0.1", modulo, Integer(1), 0.1, "double:0"},
+        // a - b × q lands just above b: 0.010000000000000009 by the rule alone.
+        {"1.17 mod 0.01", modulo, 1.17, 0.01, "double:0.009999999999999905"},
+        // A dividend beyond 2^53, where the quotient rule alone would give -4294967296.
+        {"729^8.9 mod 9", modulo, std::pow(729.0, 8.9), Integer(9), "double:7"},
+        {"-729^8.9 mod 9", modulo, -std::pow(729.0, 8.9), Integer(9), "double:-7"},
         {"infinite quotient", modulo, 1e300, 1e-300, "unexpected"},
         {"NaN quotient", modulo, kNaN, Integer(2), "domain:cannot convert float NaN to integer"},
         {"complex quotient", modulo, Complex(1, 1), Integer(2), "unexpected"},
