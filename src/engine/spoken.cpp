@@ -3,15 +3,25 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "engine/calculator.h"
 #include "engine/vocabulary.h"
+#include "numbers/messages.h"
 
 namespace calc {
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Code points in a UTF-8 text.
+std::size_t characters(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
 
 // The operators as words, longest first where one begins another.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kOperators = {{
@@ -23,6 +33,15 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kOperator
     {keys::kPower, "to the power"},
 }};
 
+// Characters that are no key's and no number's, by name.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kMarks = {{
+    {"(", "open parenthesis"},
+    {")", "close parenthesis"},
+    {"\u207F", "superscript n"},
+    {"\u221A", "root sign"},
+    {" ", "space"},
+}};
+
 // "1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st" ...
 std::string ordinal(std::string_view digits) {
     const std::size_t n = digits.size();
@@ -32,67 +51,76 @@ std::string ordinal(std::string_view digits) {
     return std::string(digits) + suffix;
 }
 
+// An exponent as the display writes one: a sign and two digits, or three not led by a zero
+// ("e-05", "e+300"), not followed by a further digit or point. A shorter or longer one is a
+// cut or typed-on text, said as its characters.
+std::size_t whole_exponent(std::string_view rest) {
+    if (rest.size() < 4 || rest[0] != 'e' || (rest[1] != '-' && rest[1] != '+')) return 0;
+    std::size_t end = 2;
+    while (end < rest.size() && is_digit(rest[end])) ++end;
+    const std::size_t digits = end - 2;
+    if (digits != 2 && (digits != 3 || rest[2] == '0')) return 0;
+    if (end < rest.size() && rest[end] == '.') return 0;
+    return end;
+}
+
 class Speaker {
 public:
     explicit Speaker(std::string_view text) : rest_(text) {}
 
     std::string words() {
         while (!rest_.empty()) step();
-        return out_;
+        std::string out;
+        for (const Token& t : tokens_) {
+            if (!out.empty()) out += ' ';
+            out += t.words;
+        }
+        return out;
     }
 
 private:
-    void say(std::string_view word) {
-        if (!out_.empty() && out_.back() != ' ') out_ += ' ';
-        out_ += word;
-    }
+    struct Token {
+        std::string words;
+        bool number = false;  // a number, which a following ⁿ√ takes as its degree
+        bool whole = false;   // digits alone, said as an ordinal before ⁿ√
+    };
 
-    // A number at the start of `rest_`: digits with a point, an exponent, nan or inf; a
-    // trailing "j" makes it imaginary.
-    std::string number() {
-        std::string spoken;
-        if (rest_.starts_with("nan") || rest_.starts_with("inf")) {
-            spoken = rest_.starts_with("nan") ? "not a number" : "infinity";
-            rest_.remove_prefix(3);
-        } else {
-            std::size_t end = 0;
-            while (end < rest_.size() && (is_digit(rest_[end]) || rest_[end] == '.')) ++end;
-            const std::string_view mantissa = rest_.substr(0, end);
-            if (mantissa == ".") {
-                spoken = "point";
-            } else if (mantissa.back() == '.') {
-                spoken = std::string(mantissa.substr(0, end - 1)) + " point";
-            } else if (mantissa.front() == '.') {
-                spoken = "point " + std::string(mantissa.substr(1));
-            } else {
-                spoken = std::string(mantissa);
+    void say(std::string words, bool number = false, bool whole = false) {
+        tokens_.push_back({std::move(words), number, whole});
+    }
+    void take(std::size_t n) { rest_.remove_prefix(n); }
+
+    // Digits and points: a point between two digits is a decimal point and stays in the
+    // number; any other point is the word "point".
+    void digits_and_points() {
+        std::string number;
+        bool whole = true;
+        const std::string_view text = rest_;
+        std::size_t i = 0;
+        for (; i < text.size() && (is_digit(text[i]) || text[i] == '.'); ++i) {
+            const bool decimal = text[i] == '.' && i > 0 && is_digit(text[i - 1]) && i + 1 < text.size() &&
+                                 is_digit(text[i + 1]);
+            if (text[i] != '.' || decimal) {
+                number += text[i];
+                whole = whole && text[i] != '.';
+                continue;
             }
-            rest_.remove_prefix(end);
-            exponent(spoken);
+            if (!number.empty()) say(std::exchange(number, {}), true, std::exchange(whole, true));
+            say("point");
         }
-        if (rest_.starts_with("j")) {
-            spoken += " j";
-            rest_.remove_prefix(1);
+        take(i);
+        if (number.empty()) return;
+        if (const std::size_t end = whole_exponent(rest_); end != 0) {
+            std::string_view digits = rest_.substr(2, end - 2);
+            if (digits.front() == '0') digits.remove_prefix(1);
+            number += std::string(" times 10 to the ") + (rest_[1] == '-' ? "minus " : "") + std::string(digits);
+            whole = false;
+            take(end);
         }
-        return spoken;
+        say(std::move(number), true, whole);
     }
 
-    // "e-05" after a mantissa: "times 10 to the minus 5".
-    void exponent(std::string& spoken) {
-        if (rest_.size() < 2 || rest_[0] != 'e') return;
-        std::size_t at = 1;
-        const bool negative = rest_[at] == '-';
-        if (rest_[at] == '-' || rest_[at] == '+') ++at;
-        std::size_t end = at;
-        while (end < rest_.size() && is_digit(rest_[end])) ++end;
-        if (end == at) return;
-        std::string_view digits = rest_.substr(at, end - at);
-        while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-        spoken += std::string(" times 10 to the ") + (negative ? "minus " : "") + std::string(digits);
-        rest_.remove_prefix(end);
-    }
-
-    // "(a+bj)": "a, plus b j".
+    // "(a+bj)", as the display writes a complex number: "a plus b j".
     bool complex() {
         if (!rest_.starts_with("(")) return false;
         const std::size_t close = rest_.find(')');
@@ -101,105 +129,155 @@ private:
         std::size_t sign = std::string_view::npos;
         for (std::size_t i = 1; i < inside.size(); ++i)
             if ((inside[i] == '+' || inside[i] == '-') && inside[i - 1] != 'e') sign = i;
-        if (sign == std::string_view::npos) return false;
-        say(Speaker(inside.substr(0, sign)).words() + ",");
-        say(inside[sign] == '+' ? "plus" : "minus");
-        say(Speaker(inside.substr(sign + 1)).words());
-        rest_.remove_prefix(close + 1);
+        if (sign == std::string_view::npos || !inside.ends_with("j")) return false;
+        const std::string_view real = inside.substr(0, sign);
+        const std::string_view imaginary = inside.substr(sign + 1, inside.size() - sign - 2);
+        if (!is_one_number(real) || !is_one_number(imaginary)) return false;
+        say(Speaker(real).words() + (inside[sign] == '+' ? " plus " : " minus ") + Speaker(imaginary).words() +
+            " j");
+        take(close + 1);
         return true;
+    }
+
+    // Whether a text is one signed number, said as one: no operator, mark or letter in it.
+    static bool is_one_number(std::string_view text) {
+        if (text.starts_with("-")) text.remove_prefix(1);
+        if (text == "nan" || text == "inf") return true;
+        Speaker s(text);
+        if (text.empty() || !is_digit(text.front())) return false;
+        s.digits_and_points();
+        return s.rest_.empty() && s.tokens_.size() == 1;
+    }
+
+    // ⁿ√ takes the number said just before it as its degree: "3ⁿ√8" is "3rd root of 8",
+    // "2.5ⁿ√8" "root of degree 2.5 of 8".
+    void root() {
+        if (!tokens_.empty() && tokens_.back().number) {
+            const Token degree = tokens_.back();
+            tokens_.pop_back();
+            say(degree.whole ? ordinal(degree.words) + " root of" : "root of degree " + degree.words + " of");
+        } else {
+            say("root of");
+        }
     }
 
     void step() {
         if (complex()) return;
-        if (is_digit(rest_.front()) || rest_.front() == '.' || rest_.starts_with("nan") || rest_.starts_with("inf")) {
-            last_number_ = number();
-            say(last_number_);
-            return;
+        const char c = rest_.front();
+        if (is_digit(c) || c == '.') return digits_and_points();
+        if (rest_.starts_with("nan") || rest_.starts_with("inf")) {
+            say(rest_.starts_with("nan") ? "not a number" : "infinity", true);
+            return take(3);
         }
         if (rest_.starts_with(keys::kRoot)) {
-            rest_.remove_prefix(keys::kRoot.size());
-            // The degree comes before: "3ⁿ√8" is "3rd root of 8", "2.5ⁿ√8" "root of degree 2.5 of 8".
-            const std::string degree = last_number_;
-            if (!degree.empty() && out_.ends_with(degree)) {
-                out_.resize(out_.size() - degree.size());
-                if (degree.find_first_not_of("0123456789") == std::string::npos) {
-                    say(ordinal(degree) + " root of");
-                } else {
-                    say("root of degree " + degree + " of");
-                }
-            } else {
-                say("root of");
-            }
-            last_number_.clear();
-            return;
+            take(keys::kRoot.size());
+            return root();
         }
         for (const auto& [symbol, word] : kOperators) {
             if (!rest_.starts_with(symbol)) continue;
-            say(word);
-            rest_.remove_prefix(symbol.size());
-            last_number_.clear();
-            return;
+            say(std::string(word));
+            return take(symbol.size());
         }
-        // Anything else, as it is, a character at a time.
+        for (const auto& [mark, word] : kMarks) {
+            if (!rest_.starts_with(mark)) continue;
+            say(std::string(word));
+            return take(mark.size());
+        }
+        if (is_letter(c)) {
+            say(std::string(1, c));  // "e" and "j" of a cut number, a cut "mod" or "nan"
+            return take(1);
+        }
+        // Anything else by its code point: "character 8734".
         std::size_t length = 1;
         while (length < rest_.size() && (static_cast<unsigned char>(rest_[length]) & 0xC0) == 0x80) ++length;
-        out_ += rest_.substr(0, length);
-        rest_.remove_prefix(length);
-        last_number_.clear();
+        say("character " + std::to_string(code_point(rest_.substr(0, length))));
+        take(length);
+    }
+
+    static unsigned long code_point(std::string_view utf8) {
+        const auto lead = static_cast<unsigned char>(utf8[0]);
+        unsigned long value = utf8.size() == 1 ? lead : lead & (0x7FU >> utf8.size());
+        for (std::size_t i = 1; i < utf8.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3FU);
+        return value;
     }
 
     std::string_view rest_;
-    std::string out_;
-    std::string last_number_;  // the number said last, when nothing came after it
+    std::vector<Token> tokens_;
 };
 
-// An error message's words: "operation_callback" as "operation callback", a detail in
-// parentheses after a comma, a quoted operator as its word.
+// A failure text's own words: its punctuation left out, "operation_callback" as "operation
+// callback", "non-negative" as "non negative", a quoted operator as its word.
 std::string message_words(std::string_view message) {
+    if (message == kFailureText) return "Error the key failed";
     std::string out;
+    const auto space = [&out] {
+        if (!out.empty() && out.back() != ' ') out += ' ';
+    };
     for (std::size_t i = 0; i < message.size(); ++i) {
         const char c = message[i];
-        if (c == '_') {
-            out += ' ';
-        } else if (c == '(') {
-            while (!out.empty() && out.back() == ' ') out.pop_back();
-            out += ", ";
-        } else if (c == ')') {
-        } else if (c == '\'') {
+        if (c == '\'') {
             const std::size_t close = message.find('\'', i + 1);
             if (close == std::string_view::npos) continue;
-            out += Speaker(message.substr(i + 1, close - i - 1)).words();
+            space();
+            const std::string_view quoted = message.substr(i + 1, close - i - 1);
+            const keys::Key* key = keys::find(quoted);
+            out += key != nullptr && key->kind == keys::Kind::unary ? std::string(key->name) : Speaker(quoted).words();
             i = close;
-        } else if (c == '-' && i > 0 && message[i - 1] != ' ') {
-            out += ' ';  // "non-negative"
-        } else {
+        } else if (is_letter(c) || is_digit(c)) {
             out += c;
+        } else {
+            space();
         }
     }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 
-// Digits typed after an error text of an operator key come after it on the display.
-std::string with_digits(std::string words, std::string_view digits) {
-    if (!digits.empty()) words += ", " + Speaker(digits).words();
-    return words;
+// Whether what follows a failure text can have been typed there: a number, a sign, an
+// operator. Anything else means the text is some other one.
+bool typed_after(std::string_view rest) {
+    if (rest.empty()) return true;
+    const char c = rest.front();
+    return is_digit(c) || c == '.' || c == '-' || c == '+' || rest.starts_with(keys::kTimes) ||
+           rest.starts_with(keys::kDivide) || rest.starts_with(keys::kModulo) || rest.starts_with(keys::kPower) ||
+           rest.starts_with(keys::kRoot) || rest.starts_with("\u207F");
 }
 
 }  // namespace
 
+const std::vector<std::string>& error_texts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all(messages::kShown.begin(), messages::kShown.end());
+        for (const std::string_view detail : messages::kDetails)
+            all.push_back(std::string(messages::kUnexpectedBefore) + std::string(detail) +
+                          std::string(messages::kUnexpectedAfter));
+        all.emplace_back(kFailureText);
+        return all;
+    }();
+    return texts;
+}
+
 std::string spoken_text(std::string_view text) {
-    if (text == kFailureText) return "Error: the key failed";
-    if (text.starts_with("Error- ")) {  // "Error- divide by zero."
-        const std::size_t point = text.find('.');
-        const std::size_t end = point == std::string_view::npos ? text.size() : point;
-        const std::string_view digits = point == std::string_view::npos ? "" : text.substr(point + 1);
-        return with_digits("Error: " + message_words(text.substr(7, end - 7)), digits);
+    // The failure text that the display's text begins with, whole or cut by ⌫: the one that
+    // shares the longest beginning with it.
+    const std::string* found = nullptr;
+    std::size_t shared = 0;
+    for (const std::string& error : error_texts()) {
+        std::size_t n = 0;
+        while (n < error.size() && n < text.size() && error[n] == text[n]) ++n;
+        if (n > shared) found = &error, shared = n;
     }
-    if (text.starts_with("Error: ")) {
-        std::size_t end = text.size();
-        while (end > 7 && (is_digit(text[end - 1]) || text[end - 1] == '.')) --end;
-        return with_digits("Error: " + message_words(text.substr(7, end - 7)), text.substr(end));
+    if (found != nullptr && typed_after(text.substr(shared))) {
+        std::string words = message_words(*found);
+        if (const std::size_t cut = characters(std::string_view(*found).substr(shared)); cut == 1) {
+            words += " with its last character removed";
+        } else if (cut > 1) {
+            words += " with its last " + std::to_string(cut) + " characters removed";
+        }
+        if (shared < text.size()) words += " followed by " + Speaker(text.substr(shared)).words();
+        return words;
     }
+    if (text.starts_with("Error")) return message_words(text);  // a failure text of no key's
     return Speaker(text).words();
 }
 

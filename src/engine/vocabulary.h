@@ -41,7 +41,7 @@ inline constexpr std::array<Key, 24> vocabulary = {{
     {kDivide, Kind::binary, "/", "divide"},
     {kModulo, Kind::binary, "%", "modulo"},
     {kPower, Kind::binary, "x^", "x to the power n"},
-    {kRoot, Kind::binary, "^\u221A", "n-th root of x"},
+    {kRoot, Kind::binary, "^\u221A", "nth root of x"},
     {kSquare, Kind::unary, "x^2", "square"},
     {kSquareRoot, Kind::unary, "\u221A", "square root"},
     {kFactorial, Kind::unary, "x!", "factorial"},

@@ -125,7 +125,7 @@ void operation_callback(const Payload& payload, Calculator& calculator) {
     } catch (const DomainError& e) {
         result = std::string(e.what());
     } catch (const std::exception& e) {
-        result = "Error: Unexpected error in operation_callback (" + std::string(e.what()) + ")";
+        result = std::string(messages::kUnexpectedBefore) + e.what() + std::string(messages::kUnexpectedAfter);
     }
 
     if (const auto* text = std::get_if<std::string>(&result)) {

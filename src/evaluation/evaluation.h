@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "numbers/messages.h"
 #include "numbers/number.h"
 #include "numbers/payload.h"
 
@@ -31,7 +32,7 @@ struct EndingEntry {
     std::string_view display_op;  // display notation
 };
 
-inline constexpr const char* kFactorialError = "Error: Factorial requires a non-negative integer";
+inline constexpr const char* kFactorialError = messages::kFactorial;
 
 // n! for a whole, non-negative Number; the error text for anything else.
 UnaryResult factorial_wrapper(const Number& x);

@@ -7,6 +7,7 @@
 
 #include <mpfr.h>
 
+#include "numbers/messages.h"
 #include "numbers/text.h"
 
 namespace calc::mathlib {
@@ -42,8 +43,8 @@ Number combine(const Number& a, const Number& b, IntOp int_op, DoubleOp double_o
     return double_op(real_to_double(a), real_to_double(b));
 }
 
-[[noreturn]] void too_large() { throw UnexpectedError("result too large"); }
-[[noreturn]] void out_of_range() { throw UnexpectedError("numerical result out of range"); }
+[[noreturn]] void too_large() { throw UnexpectedError(messages::kResultTooLarge); }
+[[noreturn]] void out_of_range() { throw UnexpectedError(messages::kOutOfRange); }
 
 constexpr auto kLimitBits = static_cast<std::size_t>(kMaxResultBits);
 
@@ -168,7 +169,7 @@ double divide_integers(const Integer& a, const Integer& b) {
     mpfr_clears(fa, fb, q, static_cast<mpfr_ptr>(nullptr));
 
     if (zero || exp >= -1021) {
-        if (exp > 1024) throw UnexpectedError("integer division result too large for a float");
+        if (exp > 1024) throw UnexpectedError(messages::kQuotientTooLarge);
         return normal;
     }
     // Below the normal range: round the exact quotient to a multiple of 2^-1074.
@@ -198,7 +199,7 @@ Number modulo(const Number& a, const Number& b) {
         return r;
     }
     const Number quotient = divide(a, b);
-    if (is_complex(quotient)) throw UnexpectedError("a complex quotient cannot be truncated");
+    if (is_complex(quotient)) throw UnexpectedError(messages::kComplexQuotient);
     const Integer q = to_integer(std::get<double>(quotient));
     const Number r = subtract(a, multiply(b, q));
     // Beyond 2^53 the rounded quotient can be off by more than one, and a - b × q in doubles

@@ -3,13 +3,14 @@
 // throws DomainError (the text the user sees) or UnexpectedError.
 #pragma once
 
+#include "numbers/messages.h"
 #include "numbers/number.h"
 
 namespace calc::mathlib {
 
-inline constexpr const char* kDivideByZero = "Error- divide by zero.";
-inline constexpr const char* kNegativeNumber = "Error- negative number.";
-inline constexpr const char* kNegativeExponent = "Error- negative exponent.";
+inline constexpr const char* kDivideByZero = messages::kDivideByZero;
+inline constexpr const char* kNegativeNumber = messages::kNegativeNumber;
+inline constexpr const char* kNegativeExponent = messages::kNegativeExponent;
 
 Number add(const Number& a, const Number& b);
 Number subtract(const Number& a, const Number& b);

@@ -5,6 +5,8 @@
 
 #include <mpfr.h>
 
+#include "numbers/messages.h"
+
 namespace calc {
 
 bool is_integer(const Number& n) { return std::holds_alternative<Integer>(n); }
@@ -19,20 +21,20 @@ double to_double(const Integer& i) {
     mpfr_set_z(f, i.get_mpz_t(), MPFR_RNDN);
     const double d = mpfr_get_d(f, MPFR_RNDN);
     mpfr_clear(f);
-    if (std::isinf(d)) throw UnexpectedError("integer too large to convert to float");
+    if (std::isinf(d)) throw UnexpectedError(messages::kIntegerTooLarge);
     return d;
 }
 
 Integer to_integer(double d) {
-    if (std::isnan(d)) throw DomainError("cannot convert float NaN to integer");
-    if (std::isinf(d)) throw UnexpectedError("cannot convert float infinity to integer");
+    if (std::isnan(d)) throw DomainError(messages::kNaNToInteger);
+    if (std::isinf(d)) throw UnexpectedError(messages::kInfinityToInteger);
     return Integer(std::trunc(d));  // mpz_set_d is exact for a whole double
 }
 
 double real_to_double(const Number& n) {
     if (const auto* i = std::get_if<Integer>(&n)) return to_double(*i);
     if (const auto* d = std::get_if<double>(&n)) return *d;
-    throw UnexpectedError("a complex number has no real value");
+    throw UnexpectedError(messages::kNoRealValue);
 }
 
 Complex to_complex(const Number& n) {
@@ -48,7 +50,7 @@ bool is_zero(const Number& n) {
 }
 
 static void require_real(const Number& n) {
-    if (is_complex(n)) throw UnexpectedError("complex numbers cannot be ordered");
+    if (is_complex(n)) throw UnexpectedError(messages::kNotOrdered);
 }
 
 bool is_negative(const Number& n) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "numbers/messages.h"
+
 namespace calc {
 
 namespace {
@@ -76,7 +78,7 @@ std::optional<Number> to_number(std::string_view text) {
     } else if (ec != std::errc{} || ptr != text.data() + text.size()) {
         return std::nullopt;
     }
-    if (std::isinf(d)) throw UnexpectedError("number too large to convert to float");
+    if (std::isinf(d)) throw UnexpectedError(messages::kNumberTooLarge);
     if (std::trunc(d) == d) return Number{to_integer(d)};
     return Number{d};
 }
@@ -138,7 +140,7 @@ std::string format_number_for_display(const Number& value) {
     if (const auto* c = std::get_if<Complex>(&value)) return complex_text(*c);
     const double d = is_integer(value) ? to_double(std::get<Integer>(value)) : std::get<double>(value);
     if (std::isnan(d)) return "nan";
-    if (std::isinf(d)) throw UnexpectedError("cannot display an infinite number");
+    if (std::isinf(d)) throw UnexpectedError(messages::kInfiniteDisplay);
     if (std::trunc(d) == d) return to_integer(d).get_str();
 
     std::string s = shortest_text(d);

@@ -67,7 +67,7 @@ shown = display_text(display, "0")
 check("the display's text is the display text", shown == "0", shown)
 
 names = ["seven", "eight", "nine", "backspace", "clear", "four", "five", "six", "square", "square root", "one",
-         "two", "three", "x to the power n", "n-th root of x", "zero", "decimal point", "modulo", "factorial", "divide", "multiply",
+         "two", "three", "x to the power n", "nth root of x", "zero", "decimal point", "modulo", "factorial", "divide", "multiply",
          "minus", "plus", "equals", "help"]
 for name in names:
     key = by_name.get(name)

@@ -34,7 +34,7 @@ bus = Gio.DBusConnection.new_for_address_sync(
 ROOT = "/org/a11y/atspi/accessible/root"
 LABELS = {"seven": "7", "eight": "8", "nine": "9", "backspace": "\u232b", "clear": "CE", "four": "4", "five": "5",
           "six": "6", "square": "x\u00b2", "square root": "\u221a", "one": "1", "two": "2", "three": "3",
-          "x to the power n": "x\u207f", "n-th root of x": "\u207f\u221a", "zero": "0", "decimal point": ".",
+          "x to the power n": "x\u207f", "nth root of x": "\u207f\u221a", "zero": "0", "decimal point": ".",
           "modulo": "mod", "factorial": "x!", "divide": "\u00f7", "multiply": "\u00d7", "minus": "-", "plus": "+",
           "equals": "=", "help": "?"}
 # Calls that move or resize the window are left out: a new size may shorten the shown text.

@@ -69,14 +69,14 @@ step("9 * 6 Return with no key focused", lambda: keys("9", "asterisk", "6", "Ret
 step("Tab, Space, * 2 Return", lambda: keys("Tab", "space", "asterisk", "2", "Return"),
      ["seven " + BUTTON, "7", "7 times", "7 times 2", "14"])
 step("Escape, 1 / 0 Return", lambda: keys("Escape", "1", "slash", "0", "Return"),
-     ["0", "1", "1 divided by", "1 divided by 0", "Error: divide by zero"])
+     ["0", "1", "1 divided by", "1 divided by 0", "Error divide by zero"])
 step("Escape, 7 - 9, Escape, - 2", lambda: keys("Escape", "7", "minus", "9", "Escape", "minus", "2"),
      ["0", "7", "7 minus", "7 minus 9", "0", "minus", "minus 2"])
 step("Escape, - 8 to the power . 5 Return: a complex result",
      lambda: (keys("Escape", "minus", "8"), time.sleep(0.5), press_key("x to the power n"), keys("period", "5",
                                                                                                 "Return")),
      ["0", "minus", "minus 8", "minus 8 to the power", "minus 8 to the power 0 point", "minus 8 to the power 0.5",
-      "1.7319121124709868 times 10 to the minus 16, plus 2.8284271247461903 j"])
+      "1.7319121124709868 times 10 to the minus 16 plus 2.8284271247461903 j"])
 # Every key gets an answer: one that leaves the text as it was says it again.
 step("Escape, 4, Return, Return", lambda: keys("Escape", "4", "Return", "Return"), ["0", "4", "4", "4"])
 # The numeric keypad types with NumLock on; with it off, its keys are the screen reader's own.

@@ -53,7 +53,7 @@ TEST(Accessibility, EveryKeySaysWhatItDoes) {
         {"√", "square root"},
         {"x!", "factorial"},
         {"xⁿ", "x to the power n"},
-        {"ⁿ√", "n-th root of x"},
+        {"ⁿ√", "nth root of x"},
         {"mod", "modulo"},
         {"÷", "divide"},
         {"×", "multiply"},
@@ -142,12 +142,12 @@ TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
         "40",
         "40 divided by",
         "40 divided by 0",
-        "Error: divide by zero",
+        "Error divide by zero",
         "0",
         "1",
         "17",
         "171",
-        "Error: the key failed",
+        "Error the key failed",
     };
     EXPECT_EQ(heard, expected);
 #if !CALC_QT_HAS_ANNOUNCEMENTS
@@ -183,7 +183,7 @@ TEST(Accessibility, AKeyThatChangesNothingIsAnsweredWithTheTextAsItIs) {
     EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 6),
               (std::vector<std::string>{"0", "5", "5", "5", "0", "minus"}));
     EXPECT_EQ(heard[heard.size() - 1], heard[heard.size() - 2]) << "the ignored operator repeats the complex result";
-    EXPECT_NE(heard.back().find(", plus "), std::string::npos) << heard.back();
+    EXPECT_NE(heard.back().find(" plus 2.8284271247461903 j"), std::string::npos) << heard.back();
 }
 
 TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn) {
