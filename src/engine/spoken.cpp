@@ -98,8 +98,8 @@ private:
         const std::string_view text = rest_;
         std::size_t i = 0;
         for (; i < text.size() && (is_digit(text[i]) || text[i] == '.'); ++i) {
-            const bool decimal = text[i] == '.' && i > 0 && is_digit(text[i - 1]) && i + 1 < text.size() &&
-                                 is_digit(text[i + 1]);
+            const bool decimal =
+                text[i] == '.' && i > 0 && is_digit(text[i - 1]) && i + 1 < text.size() && is_digit(text[i + 1]);
             if (text[i] != '.' || decimal) {
                 number += text[i];
                 whole = whole && text[i] != '.';
@@ -133,8 +133,7 @@ private:
         const std::string_view real = inside.substr(0, sign);
         const std::string_view imaginary = inside.substr(sign + 1, inside.size() - sign - 2);
         if (!is_one_number(real) || !is_one_number(imaginary)) return false;
-        say(Speaker(real).words() + (inside[sign] == '+' ? " plus " : " minus ") + Speaker(imaginary).words() +
-            " j");
+        say(Speaker(real).words() + (inside[sign] == '+' ? " plus " : " minus ") + Speaker(imaginary).words() + " j");
         take(close + 1);
         return true;
     }
@@ -197,7 +196,8 @@ private:
     static unsigned long code_point(std::string_view utf8) {
         const auto lead = static_cast<unsigned char>(utf8[0]);
         unsigned long value = utf8.size() == 1 ? lead : lead & (0x7FU >> utf8.size());
-        for (std::size_t i = 1; i < utf8.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3FU);
+        for (std::size_t i = 1; i < utf8.size(); ++i)
+            value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3FU);
         return value;
     }
 

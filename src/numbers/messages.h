@@ -34,8 +34,8 @@ inline constexpr std::array<std::string_view, 5> kShown = {
     kDivideByZero, kNegativeNumber, kNegativeExponent, kNaNToInteger, kFactorial,
 };
 inline constexpr std::array<std::string_view, 10> kDetails = {
-    kResultTooLarge,     kOutOfRange,  kQuotientTooLarge, kComplexQuotient, kIntegerTooLarge,
-    kInfinityToInteger,  kNoRealValue, kNotOrdered,       kNumberTooLarge,  kInfiniteDisplay,
+    kResultTooLarge,    kOutOfRange,  kQuotientTooLarge, kComplexQuotient, kIntegerTooLarge,
+    kInfinityToInteger, kNoRealValue, kNotOrdered,       kNumberTooLarge,  kInfiniteDisplay,
 };
 
 }  // namespace calc::messages

@@ -129,12 +129,19 @@ TEST(Spoken, GeneratedDisplaysTurnBackFromTheirWords) {
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     // What leaves a failure text, a complex or an exponent on the display.
     const std::array<const char*, 9> starts = {
-        "2 . 5 x!", "- 9 √", "1 ÷ 0 =", "1 0 xⁿ 4 0 0 +", "- 8 xⁿ . 5 =", "1 ÷ 1 0 0 0 0 0 = +",
-        "2 xⁿ 6 0 =",  "7 2 9 xⁿ 8 . 9 ×", "1 . 5 xⁿ 2 0 0 0 =",
+        "2 . 5 x!",
+        "- 9 √",
+        "1 ÷ 0 =",
+        "1 0 xⁿ 4 0 0 +",
+        "- 8 xⁿ . 5 =",
+        "1 ÷ 1 0 0 0 0 0 = +",
+        "2 xⁿ 6 0 =",
+        "7 2 9 xⁿ 8 . 9 ×",
+        "1 . 5 xⁿ 2 0 0 0 =",
     };
     const std::array<const char*, 23> keys = {
-        "1", "2", "0", "9", ".", ".", "-", "-", "+", "×", "÷", "mod", "xⁿ", "ⁿ√", "x²", "√", "x!", "=",
-        "⌫", "⌫", "⌫", "⌫", "CE",
+        "1",  "2",  "0",  "9", ".",  ".", "-", "-", "+", "×", "÷",  "mod",
+        "xⁿ", "ⁿ√", "x²", "√", "x!", "=", "⌫", "⌫", "⌫", "⌫", "CE",
     };
     testing::EngineSession s(testing::kWideCapacity);
     int checked = 0;

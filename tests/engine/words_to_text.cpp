@@ -202,8 +202,7 @@ std::optional<std::string> text_of_words(std::string_view words) {
         if (w[at + 3] == "character" && at + 5 <= w.size() && w[at + 4] == "removed") {
             error = cut(error, 1);
             at += 5;
-        } else if (all_digits(w[at + 3]) && at + 6 <= w.size() && w[at + 4] == "characters" &&
-                   w[at + 5] == "removed") {
+        } else if (all_digits(w[at + 3]) && at + 6 <= w.size() && w[at + 4] == "characters" && w[at + 5] == "removed") {
             error = cut(error, std::stoul(w[at + 3]));
             at += 6;
         } else {
