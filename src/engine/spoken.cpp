@@ -52,7 +52,7 @@ std::string ordinal(std::string_view digits) {
 }
 
 // An exponent as the display writes one: a sign and two digits, or three not led by a zero
-// ("e-05", "e+300"), not followed by a further digit or point. A shorter or longer one is a
+// ("e-05", "e+300"), not followed by a further digit. A shorter or longer one is a
 // cut or typed-on text, said as its characters.
 std::size_t whole_exponent(std::string_view rest) {
     if (rest.size() < 4 || rest[0] != 'e' || (rest[1] != '-' && rest[1] != '+')) return 0;
@@ -60,7 +60,6 @@ std::size_t whole_exponent(std::string_view rest) {
     while (end < rest.size() && is_digit(rest[end])) ++end;
     const std::size_t digits = end - 2;
     if (digits != 2 && (digits != 3 || rest[2] == '0')) return 0;
-    if (end < rest.size() && rest[end] == '.') return 0;
     return end;
 }
 
