@@ -6,6 +6,7 @@
 #include "app/scale_factor.h"
 #include "app/standard_streams.h"
 #include "app/startup.h"
+#include "desktop/accessibility/accessibility_switch.h"
 #include "desktop/accessibility/atspi_guard.h"
 #include "desktop/application/application.h"
 #include "evaluation/evaluation.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("net.pairwisecalc.Calculator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION));
     calc::AtSpiGuard atspi_guard;  // bounds what other programs can ask of the accessibility bridge
+    calc::AccessibilitySwitch accessibility_switch;  // accessibility turned on after start
 
     calc::Calculator* calculator = nullptr;
     calc::CalculatorParts parts = calc::create_calculator(

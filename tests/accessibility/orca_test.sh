@@ -6,6 +6,7 @@
 #   orca_test.sh CALCULATOR [CHECK [ARGUMENT...]]   (run under tests/support/with_xvfb.sh)
 # CHECK is the Python script that drives the session (orca_check.py unless named); it is given
 # the calculator, Orca's debug file, the calculator's standard error file and the ARGUMENTs.
+# With CALC_ORCA_LATE=1 Orca is not started first: the check starts it (orca_line_buffered.py).
 set -u
 calc=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,10 +36,16 @@ dbus-run-session -- bash -c '
   shift 4
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   sleep 0.5
-  /usr/bin/python3 "$here/orca_line_buffered.py" "$work/orca.debug" >/dev/null 2>&1 &
-  orca=$!
+  # With CALC_ORCA_LATE set the check starts Orca itself, after the calculator.
+  orca=
+  if [ -z "${CALC_ORCA_LATE:-}" ]; then
+    /usr/bin/python3 "$here/orca_line_buffered.py" "$work/orca.debug" >/dev/null 2>&1 &
+    orca=$!
+  fi
   timeout 540 /usr/bin/python3 "$check" "$calc" "$work/orca.debug" "$work/calc.err" "$@"
   status=$?
+  [ -n "$orca" ] || orca=$(pgrep -u "$(id -u)" -x orca | head -n 1)
+  [ -n "$orca" ] || exit $status
   kill $orca 2>/dev/null
   for _ in $(seq 50); do kill -0 $orca 2>/dev/null || break; sleep 0.1; done
   kill -9 $orca 2>/dev/null
