@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     startup.release();
     QGuiApplication::setDesktopFileName(QStringLiteral("net.pairwisecalc.Calculator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CALC_VERSION));
-    calc::AtSpiGuard atspi_guard;  // bounds what other programs can ask of the accessibility bridge
+    calc::AtSpiGuard atspi_guard;                    // bounds what other programs can ask of the accessibility bridge
     calc::AccessibilitySwitch accessibility_switch;  // accessibility turned on after start
 
     calc::Calculator* calculator = nullptr;

@@ -42,10 +42,10 @@ void recheck_status() {
 
 AccessibilitySwitch::AccessibilitySwitch(QObject* parent) : QObject(parent) {
 #if !CALC_QT_FOLLOWS_A11Y_STATUS
-    QDBusConnection::sessionBus().connect(
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
-        SLOT(status_changed(QString, QVariantMap, QStringList)));
+    QDBusConnection::sessionBus().connect(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                          QStringLiteral("PropertiesChanged"), this,
+                                          SLOT(status_changed(QString, QVariantMap, QStringList)));
 #endif
 }
 
