@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/bindings.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <array>
 
 #include "engine/calculator.h"
@@ -103,6 +105,8 @@ bool Bindings::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (watched == window_.help_button()) window_.keep_focus_over_help(focus_before_press_);
+            focus_before_press_.clear();
             if (mouse->button() == Qt::LeftButton) window_.setFocus();
             if (watched != window_.display()) break;
             // The display's text is never selected: copying goes through the clipboard.
@@ -113,6 +117,10 @@ bool Bindings::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
             if (watched == window_.display()) return true;
+            break;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason && watched != &window_)
+                focus_before_press_ = qobject_cast<QWidget*>(watched);
             break;
         case QEvent::FocusIn:
             if (watched == window_.display()) window_.setFocus();

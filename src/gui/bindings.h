@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <optional>
 #include <string_view>
 
 class QKeyEvent;
+class QWidget;
 
 namespace calc {
 
@@ -24,7 +26,8 @@ ClipboardAction clipboard_action(const QKeyEvent& e);
 // Watches the window and its controls: bound keys click, the clipboard keys copy and paste,
 // a pointer press or the display's focus sends the focus back to the window, the display's
 // text is never selected and its menu has "Copy" and "Paste", and resizes rerun the
-// capacity and place "?".
+// capacity and place "?". A pointer press on "?" leaves the key that had the focus to have it
+// again once the help box closes.
 class Bindings final : public QObject {
 public:
     explicit Bindings(CalculatorWindow& window);
@@ -32,6 +35,9 @@ public:
 
 private:
     CalculatorWindow& window_;
+    // The key that the press under way took the focus from: Qt gives it to the window before
+    // the press itself comes.
+    QPointer<QWidget> focus_before_press_;
 };
 
 }  // namespace calc

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "desktop/accessibility/label_text_accessible.h"
 #include "desktop/icons/png_icon.h"
 
 namespace calc {
@@ -60,7 +61,10 @@ public:
     }
 };
 
+// The box, and its text, which a screen reader reviews line by line.
 QAccessibleInterface* help_box_accessible(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("QLabel") && object->objectName() == QLatin1String("help text"))
+        return new LabelTextAccessible(static_cast<QLabel*>(object));
     if (class_name != QLatin1String("QDialog")) return nullptr;
     auto* box = dynamic_cast<HelpBox*>(object);
     return box == nullptr ? nullptr : new HelpBoxAccessible(box);
@@ -84,7 +88,10 @@ HelpBox::HelpBox(QWidget* parent) : QDialog(parent) {
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     // The text never wraps: each of its lines is one line on the screen, at any font size.
-    text_ = new QLabel(QString::fromUtf8(message_content));
+    // Named before it has a text, which asks for its accessible object: the name picks it.
+    text_ = new QLabel;
+    text_->setObjectName(QStringLiteral("help text"));
+    text_->setText(QString::fromUtf8(message_content));
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(false);
     text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);

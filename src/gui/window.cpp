@@ -154,6 +154,8 @@ void CalculatorWindow::_show_help_message() {
     if (help_open_) return;
     help_open_ = true;
     QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused == this && focus_over_help_ != nullptr) focused = focus_over_help_;  // the pointer moved it
+    focus_over_help_.clear();
     show_help_message(*this);
     help_open_ = false;
     // The window is active again, and the key that had the focus has it again (or the window),

@@ -3,6 +3,7 @@
 // the engine's DisplayPort.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -52,6 +53,9 @@ public:
     void characters_based_on_display();
     // The "?" button keeps its place and size as fractions of the window.
     void place_help_button();
+    // The widget to have the focus again after a help box opened by a pointer press on "?",
+    // which moved the focus from it to the window.
+    void keep_focus_over_help(QWidget* widget) { focus_over_help_ = widget; }
     // The whole display text, before shortening, to the clipboard.
     void copy_display();
     // Types the clipboard's text when it is a whole calculation of key characters. On X11 the
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<EndWithWindow> end_with_window_;
     bool icon_requested_ = false;
     bool help_open_ = false;
+    QPointer<QWidget> focus_over_help_;
     bool answer_due_ = false;                       // a key's refresh is to be announced even if the text is the same
     bool has_reader_ = false;                       // the clipboard is read off the window's thread
     std::unique_ptr<PlatformClipboard> clipboard_;  // the platform's clipboard reader

@@ -5,7 +5,8 @@ import re
 import subprocess
 import time
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]", re.S)
+DEBUG_INDENT = " " * 18
 # Orca 48's line before it speaks a key's echo.
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
@@ -51,6 +52,7 @@ class Orca:
         self.lines = []
         self.read_to = 0  # bytes of the file taken, up to the last whole line
         self.echo_next = False  # Orca 48 is about to speak a key's echo
+        self.pending = None  # the lines so far of an utterance of several lines
 
     def _update(self):
         try:
@@ -65,7 +67,7 @@ class Orca:
         self.read_to += len(whole)
         text = whole.decode("utf-8", errors="replace")
         self.content += text
-        for line in text.splitlines():
+        for line in self._utterances(text):
             if KEY_ECHO in line:
                 self.echo_next = True
             elif "TOTAL PROCESSING TIME" in line:
@@ -79,6 +81,22 @@ class Orca:
                     spoken += " "
                 self.echo_next = False
                 self.lines.append(spoken)
+
+    def _utterances(self, text):
+        """The debug file's lines, an utterance of several lines (a line of a text under review
+        ends with its "\\n") joined into one, also across reads."""
+        for line in text.splitlines():
+            if self.pending is not None:
+                # Orca's debug file indents each further line of an utterance by 18 spaces.
+                self.pending += "\n" + line.removeprefix(DEBUG_INDENT)
+                if re.search(r"'[\[{]", line):
+                    yield self.pending
+                    self.pending = None
+                continue
+            if "SPEECH OUTPUT: '" in line and not SPOKEN.search(line):
+                self.pending = line
+                continue
+            yield line
 
     def text(self):
         self._update()

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -239,6 +240,51 @@ TEST(Accessibility, TheDisplayIsReadOnlyStaticTextAndTheAnnouncementsAreNotDrawn
     const QRect area = display_text_area(*s.root().display());
     EXPECT_EQ(last.right(), s.root().display()->mapToGlobal(area.topRight()).x()) << "the text ends at the field's end";
     EXPECT_EQ(text->offsetAtPoint(last.center()), text->characterCount() - 1);
+}
+
+// The help text is static text with a text interface: a screen reader reviews it a line at a
+// time, each line with its place, one below the other, inside the label.
+TEST(Accessibility, TheHelpTextIsReadLineByLine) {
+    Session s;
+    std::vector<std::string> lines;
+    std::vector<QRect> starts;
+    QRect dash;  // the "-" after the second line's indent
+    QRect label_rect;
+    QTimer::singleShot(0, [&] {
+        auto* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QWidget*>("help text");
+        ASSERT_NE(label, nullptr);
+        label_rect = QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::StaticText);
+        QAccessibleTextInterface* text = iface->textInterface();
+        ASSERT_NE(text, nullptr);
+        int start = 0;
+        int end = 0;
+        QString line = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+        while (start >= 0) {
+            lines.push_back(line.toStdString());
+            starts.push_back(text->characterRect(start));
+            EXPECT_EQ(text->offsetAtPoint(starts.back().center()), start);
+            if (lines.size() == 2) dash = text->characterRect(start + 4);
+            line = text->textAfterOffset(start, QAccessible::LineBoundary, &start, &end);
+        }
+        box->close();
+    });
+    QTest::mouseClick(s.root().help_button(), Qt::LeftButton);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], "Basic Calculations\n");
+    EXPECT_EQ(lines[6], "\n");
+    EXPECT_EQ(lines[20], "        and then press the factorial button.");
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_TRUE(label_rect.contains(starts[i])) << "line " << i;
+        if (i > 0) {
+            EXPECT_GT(starts[i].top(), starts[i - 1].bottom() - 2) << "line " << i << " below the one before";
+        }
+    }
+    EXPECT_GT(dash.left(), starts[0].left() + 2 * dash.width()) << "an indented line's text starts further right";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 #include <string_view>
@@ -136,6 +137,36 @@ TEST(Bindings, TabMovesTheFocusThroughTheKeysAndSpacePressesTheFocusedKey) {
     QTest::mouseClick(s.root().display(), Qt::LeftButton);
     EXPECT_EQ(focused(s), "window");
     EXPECT_EQ(s.type("<space> <7>"), "5 | 7");
+}
+
+// The help box opened with the pointer over a focused key: once it closes the key has the
+// focus again, as after opening it with Space, and Space presses it.
+TEST(Bindings, TheHelpBoxOpenedWithThePointerGivesTheFocusBackToTheKey) {
+    Session s;
+    make_active(s.root());
+    s.press("<Tab>");
+    ASSERT_EQ(focused(s), "7");
+    std::string inside;
+    QTimer::singleShot(0, [&] {
+        inside = QApplication::activeModalWidget() != nullptr ? "box" : "no box";
+        if (QApplication::activeModalWidget() != nullptr) QApplication::activeModalWidget()->close();
+    });
+    QTest::mouseClick(s.root().help_button(), Qt::LeftButton);
+    EXPECT_EQ(inside, "box");
+    make_active(s.root());
+    EXPECT_EQ(focused(s), "7");
+    EXPECT_EQ(s.type("<space>"), "7");
+    // A press on a key or the display still gives the focus to the window, and "?" pressed
+    // then leaves it there.
+    s.press("<Tab>");
+    QTest::mouseClick(s.key("2"), Qt::LeftButton);
+    EXPECT_EQ(focused(s), "window");
+    QTimer::singleShot(0, [&] {
+        if (QApplication::activeModalWidget() != nullptr) QApplication::activeModalWidget()->close();
+    });
+    QTest::mouseClick(s.root().help_button(), Qt::LeftButton);
+    make_active(s.root());
+    EXPECT_EQ(focused(s), "window");
 }
 
 TEST(Bindings, ArrowsMoveTheFocusOnTheKeypadsGrid) {

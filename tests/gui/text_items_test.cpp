@@ -62,6 +62,24 @@ TEST(TextItems, TheItemAtBeforeAndAfterAnOffset) {
     EXPECT_EQ(text_item_at(QString(), 0, Word).start, -1) << "an empty text has no item";
 }
 
+// A text of several lines, as the help text is: each line with its "\n", as GTK gives one.
+TEST(TextItems, TheLinesOfATextOfSeveralLines) {
+    constexpr auto Line = QAccessible::LineBoundary;
+    const QString t = QStringLiteral("Basic\n  -one\n\nend");
+    const std::vector<std::tuple<Where, int, std::string, int, int>> rows = {
+        {Where::At, 0, "Basic\n", 0, 6},   {Where::At, 5, "Basic\n", 0, 6},      {Where::At, 6, "  -one\n", 6, 13},
+        {Where::At, 13, "\n", 13, 14},     {Where::At, 14, "end", 14, 17},       {Where::At, 17, "end", 14, 17},
+        {Where::At, -1, "end", 14, 17},    {Where::Before, 3, "", -1, -1},       {Where::Before, 8, "Basic\n", 0, 6},
+        {Where::Before, 17, "\n", 13, 14}, {Where::After, 0, "  -one\n", 6, 13}, {Where::After, 13, "end", 14, 17},
+        {Where::After, 15, "", -1, -1},    {Where::After, 17, "", -1, -1},
+    };
+    for (const auto& [where, offset, text, start, end] : rows) {
+        const TextItem got = ask(where, t, offset, Line);
+        EXPECT_EQ(std::make_tuple(got.text.toStdString(), got.start, got.end), std::make_tuple(text, start, end))
+            << static_cast<int>(where) << " offset " << offset;
+    }
+}
+
 // Every offset from before the text to past it, every boundary and question: an item is a
 // piece of the text, and the item at an offset inside the text holds it.
 TEST(TextItems, EveryOffsetOfDisplayTextsGivesAPieceOfTheText) {
@@ -73,6 +91,7 @@ TEST(TextItems, EveryOffsetOfDisplayTextsGivesAPieceOfTheText) {
         QStringLiteral("Error: Factorial requires a non-negative integer-9"),
         QStringLiteral("(1.7319121124709868e-16+2.8284271247461903j)"),
         QStringLiteral("2\u207f\u221a 8 mod  "),
+        QStringLiteral("Basic\n  -one\n\nend\n"),
     };
     for (const QString& t : texts) {
         for (int offset = -3; offset <= t.size() + 2; ++offset) {

@@ -9,7 +9,7 @@ namespace calc {
 namespace {
 
 // Qt's finder for a boundary that has items within a line; none for a line, a paragraph or no
-// boundary, whose item is the whole text.
+// boundary.
 std::optional<QTextBoundaryFinder::BoundaryType> finder_type(QAccessible::TextBoundaryType boundary) {
     switch (boundary) {
         case QAccessible::CharBoundary: return QTextBoundaryFinder::Grapheme;
@@ -48,6 +48,18 @@ TextItem holding(const QString& text, int offset, QTextBoundaryFinder::BoundaryT
     return item(text, start, end);
 }
 
+bool by_line(QAccessible::TextBoundaryType boundary) {
+    return boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary;
+}
+
+// The line holding the character at `offset`, 0 <= offset < size, its "\n" included.
+TextItem line_holding(const QString& text, int offset) {
+    const int start = offset == 0 ? 0 : static_cast<int>(text.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1;
+    const qsizetype newline = text.indexOf(QLatin1Char('\n'), offset);
+    const int end = newline < 0 ? static_cast<int>(text.size()) : static_cast<int>(newline) + 1;
+    return item(text, start, end);
+}
+
 // The offset itself, -1 made the end; nothing for one outside the text.
 std::optional<int> valid_offset(const QString& text, int offset) {
     if (offset == -1) offset = static_cast<int>(text.size());
@@ -60,6 +72,7 @@ std::optional<int> valid_offset(const QString& text, int offset) {
 TextItem text_item_at(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
     const std::optional<int> at = valid_offset(text, offset);
     if (!at) return {};
+    if (by_line(boundary)) return line_holding(text, *at == text.size() ? *at - 1 : *at);
     const auto type = finder_type(boundary);
     if (!type) return item(text, 0, static_cast<int>(text.size()));
     if (*at == text.size()) {
@@ -71,6 +84,10 @@ TextItem text_item_at(const QString& text, int offset, QAccessible::TextBoundary
 
 TextItem text_item_before(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
     const std::optional<int> at = valid_offset(text, offset);
+    if (at && by_line(boundary)) {
+        const int start = line_holding(text, *at == text.size() ? *at - 1 : *at).start;
+        return start <= 0 ? TextItem{} : line_holding(text, start - 1);
+    }
     const auto type = finder_type(boundary);
     if (!at || !type) return {};
     const int start = *at == text.size() ? *at : holding(text, *at, *type).start;
@@ -80,6 +97,11 @@ TextItem text_item_before(const QString& text, int offset, QAccessible::TextBoun
 
 TextItem text_item_after(const QString& text, int offset, QAccessible::TextBoundaryType boundary) {
     const std::optional<int> at = valid_offset(text, offset);
+    if (at && by_line(boundary)) {
+        if (*at == text.size()) return {};
+        const int end = line_holding(text, *at).end;
+        return end >= text.size() ? TextItem{} : line_holding(text, end);
+    }
     const auto type = finder_type(boundary);
     if (!at || !type || *at == text.size()) return {};
     const int end = holding(text, *at, *type).end;

@@ -2,10 +2,11 @@
 // Qt limit: Qt's own QAccessibleTextInterface::textAtOffset never returns for a word or a
 // sentence at the text's end (Qt 6.4 and 6.8: the window freezes). No Qt release is known to
 // lift it.
-// The items of a one-line text that a screen reader asks for by offset: the character, word or
-// sentence at, before or after an offset (Qt's text boundaries), and the line, which is the
-// whole text. An offset of -1 is the text's end. At the end, the item at the offset is the
-// last one (none for a character); an item that does not exist is empty, from -1 to -1.
+// The items of a text that a screen reader asks for by offset: the character, word, sentence
+// or line at, before or after an offset (Qt's text boundaries). A line runs to and includes its
+// "\n"; a text without one is one line, as is a paragraph here. No boundary is the whole
+// text. An offset of -1 is the text's end. At the end, the item at the offset is the last one
+// (none for a character); an item that does not exist is empty, from -1 to -1.
 #pragma once
 
 #include <QAccessible>
