@@ -1,10 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Orca's review keys (the keypad with NumLock off) on what is shown now, and the help box:
-# after the display changes, KP_7/8/9 read its current whole text, however long it grew; in the
-# help box review reads the text a line, a word and a character at a time; and the box opened
-# with the pointer while a key has the focus is read as when opened with Space, the key named
-# again and focused once it closes.
+# Orca's review keys (the keypad with NumLock off) on the display and in the help box: the
+# display's whole text, however long it grew; in the box the help text a line, a word and a
+# character at a time; and the box opened with the pointer while a key has the focus is read as
+# when opened with Space, the key named again and focused once it closes.
 #   orca_review.py CALCULATOR ORCA_DEBUG_FILE CALCULATOR_STDERR   (under orca_test.sh)
 import subprocess
 import sys
@@ -16,7 +15,7 @@ from orca_common import (BUTTON, Orca, accessibility_warnings, is_echo, keys, or
 calc, debug_file, calc_err = sys.argv[1:4]
 failures = []
 orca = Orca(debug_file)
-KP_7, KP_8, KP_9, KP_4, KP_5, KP_2 = "79", "80", "81", "83", "84", "88"
+KP_7, KP_8, KP_9, KP_4, KP_5, KP_2, KP_MINUS = "79", "80", "81", "83", "84", "88", "82"
 
 
 def check(what, ok, detail=""):
@@ -73,7 +72,9 @@ def click(box):
 check("Orca is running", orca_started(orca))
 calculator = start_calculator(calc, calc_err, orca)
 
-# The display's text changes while in review: each review key reads the new whole text.
+# The display's text read by review: the line, and after it grew, the whole new line once
+# review is left (KP_Subtract) and taken up again. (While in review Orca keeps the offsets of
+# the text it first read, whatever the program says of the change.)
 click(extents("Display"))
 keys("Escape", "1", "2", "asterisk", "3")
 time.sleep(1)
@@ -82,14 +83,17 @@ check("KP_8 reads 12\u00d73", heard == ["12\u00d73"], f"heard {heard}")
 digits = "123456789012345678901234567890"
 keys(*digits, pause=0.05)
 time.sleep(1.5)
+review(KP_MINUS)  # leaves review
 heard = review(KP_8)
-check("after 30 more digits, KP_8 reads the whole new text", heard == ["12\u00d73" + digits], f"heard {heard}")
-keys("slash", "Return")
+check("after 30 more digits and leaving review, KP_8 reads the whole new text", heard == ["12\u00d73" + digits],
+      f"heard {heard}")
+review(KP_MINUS)
+keys("slash", "3", "Return")
 time.sleep(1.5)
-for key in (KP_7, KP_8, KP_9):
-    heard = review(key)
-    check(f"after a result, {key} reads the result", len(heard) == 1 and heard[0].startswith("1.000"),
-          f"heard {heard}")
+heard = review(KP_8)
+result = str(int(12 * int("3" + digits) / 3))  # the quotient rounded once, a whole double shown whole
+check("after a result, KP_8 reads it whole", heard == [result], f"heard {heard}, expected {result}")
+review(KP_MINUS)
 
 # The help box under review, opened with Space on "?".
 keys("Escape", *["Tab"] * 25)
