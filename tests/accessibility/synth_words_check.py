@@ -31,7 +31,9 @@ out = subprocess.run([replay, "--spoken", "--focus"], input="\n".join(lines) + "
                      text=True, timeout=120, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), check=True).stdout
 texts = set()
 for line in out.splitlines():
-    texts.update(part for part in line.split("\t") if part)
+    # A failed key's diagnostic line comes on the same stream; it is no display's words.
+    if not line.startswith("Error during click handling"):
+        texts.update(part for part in line.split("\t") if part)
 texts = sorted(texts)
 if len(texts) < 100 or "nth root of x" not in texts:
     print(f"FAIL the replay gave {len(texts)} texts, the keys' names among them: {texts[:20]}")
