@@ -259,6 +259,8 @@ TEST(Accessibility, TheHelpTextIsReadLineByLine) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), QAccessible::StaticText);
+        // Named by its text, which Orca reads out with the box's title.
+        EXPECT_TRUE(iface->text(QAccessible::Name).startsWith("Basic Calculations\n"));
         QAccessibleTextInterface* text = iface->textInterface();
         ASSERT_NE(text, nullptr);
         int start = 0;
