@@ -6,8 +6,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "desktop/accessibility/text_items.h"
-
 namespace calc {
 
 QRect display_text_area(const QLineEdit& display) {
@@ -22,7 +20,7 @@ QRect display_text_area(const QLineEdit& display) {
 }
 
 DisplayAccessible::DisplayAccessible(QLineEdit* display, std::function<QString()> whole_text)
-    : QAccessibleWidget(display, QAccessible::StaticText), whole_text_(std::move(whole_text)) {}
+    : ReadOnlyTextAccessible(display), whole_text_(std::move(whole_text)) {}
 
 QString DisplayAccessible::whole() const {
     QString text = whole_text_ ? whole_text_() : QString();
@@ -57,49 +55,6 @@ QString DisplayAccessible::text(QAccessible::Text t) const {
     return QAccessibleWidget::text(t);
 }
 
-void* DisplayAccessible::interface_cast(QAccessible::InterfaceType t) {
-    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-}
-
-void DisplayAccessible::selection(int, int* startOffset, int* endOffset) const {
-    *startOffset = 0;
-    *endOffset = 0;
-}
-
-QString DisplayAccessible::text(int startOffset, int endOffset) const {
-    const QString s = whole();
-    if (startOffset < 0 || endOffset < startOffset || startOffset > s.size()) return QString();
-    return s.mid(startOffset, endOffset - startOffset);
-}
-
-int DisplayAccessible::characterCount() const { return static_cast<int>(whole().size()); }
-
-namespace {
-
-QString give(const TextItem& item, int* startOffset, int* endOffset) {
-    *startOffset = item.start;
-    *endOffset = item.end;
-    return item.text;
-}
-
-}  // namespace
-
-QString DisplayAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                                        int* endOffset) const {
-    return give(text_item_at(whole(), offset, boundary), startOffset, endOffset);
-}
-
-QString DisplayAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                                            int* endOffset) const {
-    return give(text_item_before(whole(), offset, boundary), startOffset, endOffset);
-}
-
-QString DisplayAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                                           int* endOffset) const {
-    return give(text_item_after(whole(), offset, boundary), startOffset, endOffset);
-}
-
 // Where the character at `offset` is drawn, on the screen; empty for an offset outside the
 // text or hidden behind "...". The text is right-aligned in the field's contents, as QLineEdit
 // draws it.
@@ -117,19 +72,6 @@ QRect DisplayAccessible::characterRect(int whole_offset) const {
     const int y = area.top() + (area.height() - metrics.height()) / 2;
     const QRect in_field(x, y, metrics.horizontalAdvance(s.mid(offset, 1)), metrics.height());
     return QRect(display->mapToGlobal(in_field.topLeft()), in_field.size());
-}
-
-int DisplayAccessible::offsetAtPoint(const QPoint& point) const {
-    const int count = characterCount();
-    for (int i = 0; i < count; ++i)
-        if (characterRect(i).contains(point)) return i;
-    return -1;
-}
-
-QString DisplayAccessible::attributes(int, int* startOffset, int* endOffset) const {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
 }
 
 }  // namespace calc

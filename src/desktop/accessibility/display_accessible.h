@@ -9,8 +9,9 @@
 // once (see announcer.h).
 #pragma once
 
-#include <QAccessibleWidget>
 #include <functional>
+
+#include "desktop/accessibility/read_only_text.h"
 
 class QLineEdit;
 
@@ -20,41 +21,19 @@ namespace calc {
 // end. A right-aligned text ends at the rectangle's right edge.
 QRect display_text_area(const QLineEdit& display);
 
-class DisplayAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class DisplayAccessible final : public ReadOnlyTextAccessible {
 public:
     DisplayAccessible(QLineEdit* display, std::function<QString()> whole_text);
 
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
-    void* interface_cast(QAccessible::InterfaceType t) override;
-
-    // QAccessibleTextInterface: the text and no selection, no cursor to set.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    // At the start, so that a review of the text begins at its first character.
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
+    using ReadOnlyTextAccessible::text;
     QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
-    // The character, word or sentence at, before or after an offset (text_items.h): Qt's own
-    // never returns for a word at the text's end.
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override;
+
+protected:
+    QString whole() const override;
 
 private:
-    QString whole() const;
-
     std::function<QString()> whole_text_;
 };
 

@@ -7,43 +7,23 @@
 // the screen.
 #pragma once
 
-#include <QAccessibleWidget>
+#include "desktop/accessibility/read_only_text.h"
 
 class QLabel;
 
 namespace calc {
 
-class LabelTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class LabelTextAccessible final : public ReadOnlyTextAccessible {
 public:
     explicit LabelTextAccessible(QLabel* label);
 
     // Named by its text, as Qt's own label is, which a screen reader reads out with the box.
     QString text(QAccessible::Text t) const override;
-    void* interface_cast(QAccessible::InterfaceType t) override;
-
-    // QAccessibleTextInterface: the text and no selection, no cursor to set.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
+    using ReadOnlyTextAccessible::text;
     QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                         int* endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
-                            int* endOffset) const override;
 
-private:
-    QString all() const;
+protected:
+    QString whole() const override;
 };
 
 }  // namespace calc
