@@ -14,6 +14,7 @@ public:
     explicit ReadOnlyTextAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override;
+    using QAccessibleWidget::text;  // the name and value, beside the text's range below
 
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
     int selectionCount() const override { return 0; }
