@@ -7,6 +7,9 @@ import time
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'[\[{ ]", re.S)
 DEBUG_INDENT = " " * 18
+# The end of an utterance in the debug file: its closing quote, then Orca 43's voice list
+# ("[{...}]"), Orca 48's voice after a space, or nothing.
+UTTERANCE_END = re.compile(r"'([\[{ ].*)?$")
 # Orca 48's line before it speaks a key's echo.
 KEY_ECHO = "DEFAULT: Presenting keyboard event"
 
@@ -89,11 +92,11 @@ class Orca:
             if self.pending is not None:
                 # Orca's debug file indents each further line of an utterance by 18 spaces.
                 self.pending += "\n" + line.removeprefix(DEBUG_INDENT)
-                if re.search(r"'[\[{]", line):
+                if UTTERANCE_END.search(line):
                     yield self.pending
                     self.pending = None
                 continue
-            if "SPEECH OUTPUT: '" in line and not SPOKEN.search(line):
+            if "SPEECH OUTPUT: '" in line and not UTTERANCE_END.search(line.split("SPEECH OUTPUT: '", 1)[1]):
                 self.pending = line
                 continue
             yield line

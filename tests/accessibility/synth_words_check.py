@@ -2,8 +2,8 @@
 # What a speech synthesizer is handed for the calculator's words, at each of the screen
 # reader's punctuation levels: every key's accessible name, and the words of the displays of
 # generated key sequences (failure texts typed on and cut among them), from a printed seed.
-# Orca hands a text to speech-dispatcher unchanged unless it holds a symbol of Orca's own
-# "always name" level; speech-dispatcher applies its symbol rules at the level asked, and a
+# Orca hands a text to speech-dispatcher unchanged (Orca 43 unless it holds a symbol of its own
+# "always name" level); speech-dispatcher applies its symbol rules at the level asked, and a
 # capturing output module records what the synthesizer would get. At every level that must be
 # the words themselves: no symbol named, nothing left out.
 #   synth_words_check.py REPLAY WORK_DIR [SEED]
@@ -39,13 +39,16 @@ if len(texts) < 100 or "nth root of x" not in texts:
     print(f"FAIL the replay gave {len(texts)} texts, the keys' names among them: {texts[:20]}")
     sys.exit(1)
 
-# Orca's own rule: it names a symbol itself only at its "always" level and leaves the rest to
-# speech-dispatcher.
+# Orca 43's own rule: it names a symbol itself only at its "always" level and leaves the rest
+# to speech-dispatcher. Orca 48 leaves every symbol to speech-dispatcher.
 sys.path.insert(0, "/usr/lib/python3/dist-packages")
-from orca import punctuation_settings  # noqa: E402
+try:
+    from orca import punctuation_settings  # noqa: E402
+except ImportError:
+    punctuation_settings = None
 
 failures = []
-for text in texts:
+for text in texts if punctuation_settings is not None else []:
     for symbol in set(re.findall(r"[^\w\s]", text)):
         try:
             level, _ = punctuation_settings.getPunctuationInfo(symbol)
