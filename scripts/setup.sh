@@ -21,14 +21,14 @@ run_packages=(
 # Besides, to make the Debian package.
 package_packages=(dpkg-dev file)
 # Besides, to test: unit and window tests, benchmarks, the fuzzer, the X11 (also under the GTK 3
-# platform theme), Wayland (sway headless), accessibility, screen-reader (also under a window
+# platform theme, and with GNOME's desktop font, Cantarell), Wayland (sway headless), accessibility, screen-reader (also under a window
 # manager, matchbox's: small, with no fonts or image libraries of its own; what a speech
 # synthesizer is handed, through speech-dispatcher's own symbol rules) and package tests.
 test_packages=(
   clang-format
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme
+  xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme fonts-cantarell
   sway wtype grim wl-clipboard
   dbus at-spi2-core python3-pyatspi orca matchbox-window-manager speech-dispatcher speech-dispatcher-audio-plugins
   "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap man-db

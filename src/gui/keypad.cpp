@@ -67,10 +67,14 @@ static_assert([] {
 }  // namespace
 
 std::vector<QPushButton*> make_keypad(QWidget& root, WeightedGridLayout& grid, QStyle& panel_style) {
-    // Arial lacks "⌫": naming the application's own family as the next choice spares the
+    // Arial, or where it is not installed its metric twin Liberation Sans, named outright: Qt
+    // takes the next family it has before fontconfig's Arial alias, and the next would
+    // otherwise be the desktop's (Cantarell, a serif), whose wider "mod" runs over its face.
+    // Neither has "⌫": DejaVu Sans, the package's other font, has it, and naming it spares the
     // search through every installed font for that one glyph.
     QFont button_font(QStringLiteral("Arial"), 20, QFont::Bold);
-    button_font.setFamilies({QStringLiteral("Arial"), QApplication::font().family()});
+    button_font.setFamilies(
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     std::vector<QPushButton*> made;
     made.reserve(button_array.size());
     for (const KeySpec& spec : button_array) {

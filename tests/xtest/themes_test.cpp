@@ -3,11 +3,15 @@
 // theme, light or dark, and under the Fusion and Windows styles, the window with a text and a
 // focused key is the same, pixel for pixel, as the X server shows it. One run writes its
 // capture to CALC_CAPTURE; a run given CALC_REFERENCE compares its capture with that file
-// (themes_test.sh runs them all).
+// (themes_test.sh runs them all). Under a desktop font the keys keep their own font: their
+// labels are the same too.
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+#include <string>
 
 #include "gui/panel_style.h"
 #include "xtest_fixture.h"
@@ -21,6 +25,25 @@ using Themes = testing::XTestWindow;
 bool mapped(const QByteArray& name) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/" + name + "\n");
+}
+
+// The file beside a capture that holds key `index`'s label.
+QString label_file(std::size_t index) { return QStringLiteral(".label-%1.png").arg(index); }
+
+// A key's label as drawn: the smallest rectangle of the face holding every pixel unlike the
+// face's colour (the ring and bevel, round(scale) device pixels each, left out).
+QImage label_ink(const QImage& shot, const QPushButton& key, qreal d) {
+    const QRect g = key.geometry();
+    const int edge = 2 * std::max(1, static_cast<int>(std::lround(d))) + 1;
+    const QRect face(
+        QPoint(static_cast<int>(g.left() * d) + edge, static_cast<int>(g.top() * d) + edge),
+        QPoint(static_cast<int>((g.right() + 1) * d) - 1 - edge, static_cast<int>((g.bottom() + 1) * d) - 1 - edge));
+    const QRgb colour = key.palette().color(QPalette::Button).rgb();
+    QRect ink;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+        for (int x = face.left(); x <= face.right(); ++x)
+            if (shot.pixel(x, y) != colour) ink |= QRect(x, y, 1, 1);
+    return shot.copy(ink);
 }
 
 TEST_F(Themes, TheWindowIsTheSameUnderEveryThemeAndStyle) {
@@ -48,10 +71,30 @@ TEST_F(Themes, TheWindowIsTheSameUnderEveryThemeAndStyle) {
 
     if (const QByteArray out = qgetenv("CALC_CAPTURE"); !out.isEmpty()) {
         ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out)));
+        for (std::size_t i = 0; i < root.keys().size(); ++i)
+            ASSERT_TRUE(label_ink(shot, *root.keys()[i], d).save(QString::fromLocal8Bit(out) + label_file(i)));
     }
-    const QByteArray reference_file = qgetenv("CALC_REFERENCE");
+    const QString reference_file = QString::fromLocal8Bit(qgetenv("CALC_REFERENCE"));
     if (reference_file.isEmpty()) return;
-    const QImage reference = QImage(QString::fromLocal8Bit(reference_file)).convertToFormat(QImage::Format_RGB32);
+    const QByteArray desktop_font = qgetenv("CALC_DESKTOP_FONT");
+    if (!desktop_font.isEmpty()) {
+        // Under a desktop font of its own (as the run gave it to GTK), the display and "?" are in
+        // that family, as they are meant to be, and the display's height moves the keys: each
+        // key's label is compared, pixel for pixel. A row proves nothing if Qt did not take the
+        // desktop's font.
+        const QFont font = QApplication::font();
+        EXPECT_EQ((font.family() + QLatin1Char(' ') + QString::number(font.pointSize())).toStdString(),
+                  desktop_font.toStdString())
+            << "the application font is not the desktop's";
+        std::string unlike;
+        for (std::size_t i = 0; i < root.keys().size(); ++i) {
+            const QImage reference = QImage(reference_file + label_file(i)).convertToFormat(QImage::Format_RGB32);
+            if (label_ink(shot, *root.keys()[i], d) != reference) unlike += root.keys()[i]->text().toStdString() + " ";
+        }
+        EXPECT_EQ(unlike, "") << "labels unlike the default theme's";
+        return;
+    }
+    const QImage reference = QImage(reference_file).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(reference.size(), shot.size());
     QRect differing;
     int count = 0;

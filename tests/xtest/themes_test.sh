@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window under Qt's own theme, then under the GTK 3 theme light and dark and under the
 # Fusion and Windows styles and with Qt's right-to-left switch, each on an X server of its
-# own, compared with the first.
+# own, compared with the first; then under desktop fonts, the keys compared with the first's.
 #   themes_test.sh TEST_BINARY
 set -u
 binary=$1
@@ -29,5 +29,15 @@ run gtk3-dark QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark CALC_REFERENCE="$
 run fusion QT_STYLE_OVERRIDE=fusion CALC_REFERENCE="$work/default.png" --
 run windows CALC_REFERENCE="$work/default.png" -- -style windows
 run right-to-left CALC_REFERENCE="$work/default.png" -- -reverse
+# Desktop fonts, given to the GTK 3 theme as GNOME gives them (GNOME's own, a sans serif that
+# is wider than Arial, a serif, fontconfig's aliases), at several sizes: the keys keep theirs.
+for font in "Cantarell 11" "DejaVu Sans 11" "DejaVu Sans 16" "Liberation Serif 12" "Liberation Sans 9" \
+    "Sans 11" "Serif 14" "Monospace 10"; do
+  config="$work/config-${font// /-}"
+  mkdir -p "$config/gtk-3.0"
+  printf '[Settings]\ngtk-font-name=%s\n' "$font" > "$config/gtk-3.0/settings.ini"
+  run "font-${font// /-}" QT_QPA_PLATFORMTHEME=gtk3 XDG_CONFIG_HOME="$config" CALC_DESKTOP_FONT="$font" \
+    CALC_REFERENCE="$work/default.png" --
+done
 [ "$status" = 0 ] && echo "the same in every theme and style"
 exit "$status"
