@@ -28,7 +28,7 @@ test_packages=(
   clang-format
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme fonts-cantarell
+  xvfb xauth x11-utils x11-xserver-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme fonts-cantarell
   sway wtype grim wl-clipboard
   dbus at-spi2-core python3-pyatspi orca matchbox-window-manager speech-dispatcher speech-dispatcher-audio-plugins
   "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap man-db

@@ -5,6 +5,7 @@
 // The steps, in order:
 //   snap        print a hash of the window's top fifth (the calculator's display) once it has
 //               stopped changing
+//   whole       the same for the whole window
 //   close       ask the window to close, as a window manager does (WM_DELETE_WINDOW)
 //   ping        send the window _NET_WM_PING, as a window manager does to see whether it
 //               answers, and fail unless the answer comes within 1 s
@@ -42,12 +43,12 @@ Window find_window(Display* x, const char* title) {
     return found;
 }
 
-// FNV-1a over the pixels of the window's top fifth.
-std::uint64_t strip_hash(Display* x, Window w) {
+// FNV-1a over the pixels of the window's top fifth, or all of it.
+std::uint64_t strip_hash(Display* x, Window w, bool whole) {
     XWindowAttributes a{};
     if (XGetWindowAttributes(x, w, &a) == 0) return 0;
-    XImage* image =
-        XGetImage(x, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height / 5), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x, w, 0, 0, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(whole ? a.height : a.height / 5), AllPlanes, ZPixmap);
     if (image == nullptr) return 0;
     std::uint64_t h = 1469598103934665603ULL;
     for (int py = 0; py < image->height; ++py) {
@@ -61,12 +62,12 @@ std::uint64_t strip_hash(Display* x, Window w) {
 }
 
 // The hash once two looks 100 ms apart agree, after a first pause for the program's refresh.
-std::uint64_t settled_hash(Display* x, Window w) {
+std::uint64_t settled_hash(Display* x, Window w, bool whole) {
     usleep(300000);
-    std::uint64_t last = strip_hash(x, w);
+    std::uint64_t last = strip_hash(x, w, whole);
     for (int i = 0; i < 50; ++i) {
         usleep(100000);
-        const std::uint64_t now = strip_hash(x, w);
+        const std::uint64_t now = strip_hash(x, w, whole);
         if (now == last) return now;
         last = now;
     }
@@ -131,7 +132,7 @@ void take_focus_ahead(Display* x, Window w, long ahead_ms) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: xdrive TITLE snap|close|ping|take-focus-ahead...\n", stderr);
+        std::fputs("usage: xdrive TITLE snap|whole|close|ping|take-focus-ahead...\n", stderr);
         return 2;
     }
     Display* x = XOpenDisplay(nullptr);
@@ -151,8 +152,8 @@ int main(int argc, char** argv) {
     }
     for (int i = 2; i < argc; ++i) {
         const std::string_view step = argv[i];
-        if (step == "snap") {
-            std::printf("%016llx\n", static_cast<unsigned long long>(settled_hash(x, w)));
+        if (step == "snap" || step == "whole") {
+            std::printf("%016llx\n", static_cast<unsigned long long>(settled_hash(x, w, step == "whole")));
             std::fflush(stdout);
         } else if (step == "close") {
             calc::tools::request_close(x, w);

@@ -16,7 +16,16 @@ fail() { echo "$*" >&2; status=1; }
 # Starts the calculator with the environment settings $@, waits for its window; sets pid
 # and size (WIDTHxHEIGHT).
 start() {
-  env "$@" "$calc" >/dev/null 2>"$work/stderr" &
+  # An Xft.dpi=VALUE word is the X resource, set as xrdb sets it; the others are variables.
+  local variables=() word
+  xrdb -nocpp -remove
+  for word in "$@"; do
+    case $word in
+      Xft.dpi=*) printf 'Xft.dpi: %s\n' "${word#Xft.dpi=}" | xrdb -nocpp -merge ;;
+      *) variables+=("$word") ;;
+    esac
+  done
+  env "${variables[@]}" "$calc" >/dev/null 2>"$work/stderr" &
   pid=$!
   size=
   wait_window Calculator || { fail "$*: no window"; return 1; }
@@ -73,13 +82,19 @@ start QT_SCALE_FACTOR=1 && {
   pid=
 }
 
-# The scale variables: each row is the settings, the variables the calculator must remove
-# (named in one line each on standard error) and the window's size. Every row starts within
-# 2 s, answers a ping and stays under 100 MiB resident (not measured in the sanitizer build,
-# whose shadow memory alone is more).
+# The scale settings: each row is the settings, the variables the calculator must remove
+# (named in one line each on standard error), the window's size and, where given, the row
+# whose window it must show pixel for pixel (a rounding policy or scaling turned off must not
+# scale the fonts apart from the window). Every row starts within 2 s, answers a ping and
+# stays under 100 MiB resident (not measured in the sanitizer build, whose shadow memory alone
+# is more). A client holds the server, which would otherwise reset, and forget its resources,
+# whenever the last one leaves.
+xprop -root -spy _CALC_NONE >/dev/null 2>&1 &
+holder=$!
 sanitized=false
 ldd "$calc" | grep -q 'libasan' && sanitized=true
-while IFS='|' read -r settings removed expected_size; do
+declare -A shown
+while IFS='|' read -r settings removed expected_size like; do
   [ -n "$settings" ] || continue
   started=$(date +%s%N)
   # shellcheck disable=SC2086  # the settings are words of their own
@@ -90,7 +105,14 @@ while IFS='|' read -r settings removed expected_size; do
   "$xdrive" Calculator ping >/dev/null || fail "$settings: no answer to _NET_WM_PING within 1 s"
   rss=$(awk '/^VmRSS:/{print int($2 / 1024)}' "/proc/$pid/status")
   $sanitized || [ "$rss" -lt 100 ] || fail "$settings: $rss MiB resident"
-  named=$(sed -n 's/^calculator: \([A-Z_]*\)=.* is not a usable .*/\1/p' "$work/stderr" | tr '\n' ' ' | sed 's/ $//')
+  if [ -n "$like" ]; then
+    shown[$settings]=$("$xdrive" Calculator whole)
+    [ "${shown[$settings]}" = "${shown[$like]:-none}" ] || fail "$settings: the window is unlike that of $like"
+  elif [[ $settings == Xft.dpi=* ]] && [ -z "$removed" ]; then
+    shown[$settings]=$("$xdrive" Calculator whole)
+  fi
+  named=$(sed -n 's/^calculator: \(the X resource \)\{0,1\}\([A-Za-z_.]*\)=.* is not a usable .*/\2/p' \
+          "$work/stderr" | tr '\n' ' ' | sed 's/ $//')
   [ "$named" = "$removed" ] && [ "$(wc -l < "$work/stderr")" -eq "$(wc -w <<< "$removed")" ] ||
     fail "$settings: removed '$named', not '$removed'; standard error was: $(cat "$work/stderr")"
   echo "$settings: $size in $took ms, $rss MiB; removed: ${removed:-nothing}"
@@ -114,5 +136,22 @@ QT_SCREEN_SCALE_FACTORS=100|QT_SCREEN_SCALE_FACTORS|380x550
 QT_SCREEN_SCALE_FACTORS=2||760x1100
 QT_FONT_DPI=100000|QT_FONT_DPI|380x550
 QT_SCALE_FACTOR=0.75 QT_SCREEN_SCALE_FACTORS=x QT_FONT_DPI=0|QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI|380x550
+Xft.dpi=144||570x825
+Xft.dpi=192||760x1100
+Xft.dpi=768||3040x4400
+Xft.dpi=1536|Xft.dpi|380x550
+Xft.dpi=5000|Xft.dpi|380x550
+Xft.dpi=10000|Xft.dpi|380x550
+Xft.dpi=1e9|Xft.dpi|380x550
+Xft.dpi=768 QT_SCALE_FACTOR=8|Xft.dpi|3040x4400
+Xft.dpi=1536 QT_FONT_DPI=144||570x825
+Xft.dpi=1536 QT_FONT_DPI=0|QT_FONT_DPI Xft.dpi|380x550
+Xft.dpi=144 QT_SCALE_FACTOR_ROUNDING_POLICY=Floor|QT_SCALE_FACTOR_ROUNDING_POLICY|570x825|Xft.dpi=144
+Xft.dpi=144 QT_SCALE_FACTOR_ROUNDING_POLICY=Round|QT_SCALE_FACTOR_ROUNDING_POLICY|570x825|Xft.dpi=144
+Xft.dpi=120 QT_SCALE_FACTOR_ROUNDING_POLICY=RoundPreferFloor|QT_SCALE_FACTOR_ROUNDING_POLICY|475x688
+Xft.dpi=192 QT_ENABLE_HIGHDPI_SCALING=0|QT_ENABLE_HIGHDPI_SCALING|760x1100|Xft.dpi=192
+Xft.dpi=144 QT_ENABLE_HIGHDPI_SCALING=0|QT_ENABLE_HIGHDPI_SCALING|570x825|Xft.dpi=144
+QT_FONT_DPI=144 QT_SCALE_FACTOR_ROUNDING_POLICY=Floor|QT_SCALE_FACTOR_ROUNDING_POLICY|570x825|Xft.dpi=144
 ROWS
+kill "$holder" 2>/dev/null
 exit $status

@@ -14,6 +14,7 @@ package_of() {
     Xvfb | xvfb-run) echo xvfb ;;
     dbus-run-session | dbus-daemon) echo dbus-daemon ;;
     xprop | xwininfo | xkill | xdpyinfo) echo x11-utils ;;
+    xrdb) echo x11-xserver-utils ;;
     wl-paste | wl-copy) echo wl-clipboard ;;
     appstreamcli) echo appstream ;;
     desktop-file-validate) echo desktop-file-utils ;;
