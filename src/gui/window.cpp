@@ -77,12 +77,7 @@ bool CalculatorWindow::event(QEvent* e) {
         icon_requested_ = true;
         QTimer::singleShot(0, this, [this] { setWindowIcon(application_icon()); });
     }
-    // A size below the minimum can only come from the window system: Qt 6.8 on Wayland takes a
-    // compositor's configure as it comes, where Qt 6.4 keeps to the minimum it announced. The
-    // window asks for its minimum again, once the resize is done.
-    if (e->type() == QEvent::Resize && (width() < minimumWidth() || height() < minimumHeight())) {
-        QTimer::singleShot(0, this, [this] { resize(size().expandedTo(minimumSize())); });
-    }
+    screen_fit_.handle(*this, *e);
     return QWidget::event(e);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/calculator.h"
 #include "engine/display_port.h"
 #include "gui/keypad.h"
+#include "gui/screen_fit.h"
 
 class QIcon;
 class QLineEdit;
@@ -104,6 +105,7 @@ private:
     Announcer* announcer_ = nullptr;       // owned by the window
     std::unique_ptr<EndWithWindow> end_with_window_;
     bool icon_requested_ = false;
+    ScreenFit screen_fit_;
     bool help_open_ = false;
     QPointer<QWidget> focus_over_help_;
     bool answer_due_ = false;                       // a key's refresh is to be announced even if the text is the same
