@@ -19,6 +19,7 @@
 
 #include "desktop/accessibility/label_text_accessible.h"
 #include "desktop/icons/png_icon.h"
+#include "desktop/theme/popup_palette.h"
 
 namespace calc {
 
@@ -77,6 +78,7 @@ HelpBox::HelpBox(QWidget* parent) : QDialog(parent) {
     std::call_once(factory_installed, [] { QAccessible::installFactory(help_box_accessible); });
     setWindowTitle(QString::fromUtf8(message_title));
     setModal(true);
+    setPalette(popup_palette(palette()));  // the desktop's, its high-contrast theme's too
 
     // The calculator's own information sign, 32 pixels, the same on every desktop and Qt: an
     // icon theme's file, or Qt 6.8's own sign (an SVG), would be decoded by asking every image

@@ -25,6 +25,7 @@
 #include "desktop/clipboard/paste_queue.h"
 #include "desktop/clipboard/platform_clipboard.h"
 #include "desktop/icons/png_icon.h"
+#include "desktop/theme/popup_palette.h"
 #include "desktop/window_life/window_life.h"
 #include "engine/paste.h"
 #include "gui/bindings.h"
@@ -53,7 +54,8 @@ CalculatorWindow::CalculatorWindow() {
     resize(380, 550);
     // Every colour in the window is the window's own, whatever the desktop's palette (a dark
     // one would give light text and rings): the palette Qt derives from the window's grey, with
-    // black text. The menu and the help box are windows of their own and keep the desktop's.
+    // black text. The menu and the help box are windows of their own and keep the desktop's
+    // (popup_palette.h).
     QPalette palette(QColor(0xE0, 0xE0, 0xE0));
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::ButtonText, Qt::black);
@@ -219,6 +221,7 @@ void CalculatorWindow::show_display_menu() {
 
 void CalculatorWindow::_show_display_menu(QPoint at, bool from_keyboard) {
     QMenu menu(this);
+    menu.setPalette(popup_palette(menu.palette()));  // the desktop's, readable
     // The shortcuts are named in the menu; the bindings, not the actions, carry them out.
     QAction* copy = menu.addAction(QStringLiteral("Copy"), this, [this] { copy_display(); });
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
