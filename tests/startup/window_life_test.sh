@@ -83,9 +83,10 @@ start QT_SCALE_FACTOR=1 && {
 }
 
 # The scale settings: each row is the settings, the variables the calculator must remove
-# (named in one line each on standard error), the window's size and, where given, the row
-# whose window it must show pixel for pixel (a rounding policy or scaling turned off must not
-# scale the fonts apart from the window). Every row starts within 2 s, answers a ping and
+# (named in one line each on standard error), the window's size (on a 2048x1536 screen, which
+# the window fits down to its minimum size) and, where given, the row whose window it must show
+# pixel for pixel (a rounding policy or scaling turned off must not scale the fonts apart from
+# the window), or "reference" for a row whose window others are compared with. Every row starts within 2 s, answers a ping and
 # stays under 100 MiB resident (not measured in the sanitizer build, whose shadow memory alone
 # is more). A client holds the server, which would otherwise reset, and forget its resources,
 # whenever the last one leaves.
@@ -105,11 +106,10 @@ while IFS='|' read -r settings removed expected_size like; do
   "$xdrive" Calculator ping >/dev/null || fail "$settings: no answer to _NET_WM_PING within 1 s"
   rss=$(awk '/^VmRSS:/{print int($2 / 1024)}' "/proc/$pid/status")
   $sanitized || [ "$rss" -lt 100 ] || fail "$settings: $rss MiB resident"
-  if [ -n "$like" ]; then
+  if [ "$like" = reference ]; then
     shown[$settings]=$("$xdrive" Calculator whole)
-    [ "${shown[$settings]}" = "${shown[$like]:-none}" ] || fail "$settings: the window is unlike that of $like"
-  elif [[ $settings == Xft.dpi=* ]] && [ -z "$removed" ]; then
-    shown[$settings]=$("$xdrive" Calculator whole)
+  elif [ -n "$like" ]; then
+    [ "$("$xdrive" Calculator whole)" = "${shown[$like]:-none}" ] || fail "$settings: the window is unlike that of $like"
   fi
   named=$(sed -n 's/^calculator: \(the X resource \)\{0,1\}\([A-Za-z_.]*\)=.* is not a usable .*/\2/p' \
           "$work/stderr" | tr '\n' ' ' | sed 's/ $//')
@@ -130,25 +130,31 @@ QT_SCALE_FACTOR=0.5|QT_SCALE_FACTOR|380x550
 QT_SCALE_FACTOR=0.75|QT_SCALE_FACTOR|380x550
 QT_SCALE_FACTOR=1||380x550
 QT_SCALE_FACTOR=1.5||570x825
-QT_SCALE_FACTOR=8||3040x4400
-QT_SCALE_FACTOR=8 QT_SCREEN_SCALE_FACTORS=8|QT_SCREEN_SCALE_FACTORS|3040x4400
+QT_SCALE_FACTOR=8||2800x3200
+QT_SCALE_FACTOR=8 QT_SCREEN_SCALE_FACTORS=8|QT_SCREEN_SCALE_FACTORS|2800x3200
 QT_SCREEN_SCALE_FACTORS=100|QT_SCREEN_SCALE_FACTORS|380x550
 QT_SCREEN_SCALE_FACTORS=2||760x1100
 QT_FONT_DPI=100000|QT_FONT_DPI|380x550
 QT_SCALE_FACTOR=0.75 QT_SCREEN_SCALE_FACTORS=x QT_FONT_DPI=0|QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI|380x550
-Xft.dpi=144||570x825
-Xft.dpi=192||760x1100
-Xft.dpi=768||3040x4400
+Xft.dpi=144||570x825|reference
+Xft.dpi=192||760x1100|reference
+Xft.dpi=768||2800x3200
 Xft.dpi=1536|Xft.dpi|380x550
 Xft.dpi=5000|Xft.dpi|380x550
 Xft.dpi=10000|Xft.dpi|380x550
 Xft.dpi=1e9|Xft.dpi|380x550
-Xft.dpi=768 QT_SCALE_FACTOR=8|Xft.dpi|3040x4400
+Xft.dpi=768 QT_SCALE_FACTOR=8|Xft.dpi|2800x3200
 Xft.dpi=1536 QT_FONT_DPI=144||570x825
 Xft.dpi=1536 QT_FONT_DPI=0|QT_FONT_DPI Xft.dpi|380x550
 Xft.dpi=144 QT_SCALE_FACTOR_ROUNDING_POLICY=Floor|QT_SCALE_FACTOR_ROUNDING_POLICY|570x825|Xft.dpi=144
 Xft.dpi=144 QT_SCALE_FACTOR_ROUNDING_POLICY=Round|QT_SCALE_FACTOR_ROUNDING_POLICY|570x825|Xft.dpi=144
-Xft.dpi=120 QT_SCALE_FACTOR_ROUNDING_POLICY=RoundPreferFloor|QT_SCALE_FACTOR_ROUNDING_POLICY|475x688
+Xft.dpi=120||475x688|reference
+Xft.dpi=168||665x963|reference
+Xft.dpi=120 QT_SCALE_FACTOR_ROUNDING_POLICY=RoundPreferFloor|QT_SCALE_FACTOR_ROUNDING_POLICY|475x688|Xft.dpi=120
+Xft.dpi=120 QT_SCALE_FACTOR_ROUNDING_POLICY=Round|QT_SCALE_FACTOR_ROUNDING_POLICY|475x688|Xft.dpi=120
+Xft.dpi=168 QT_SCALE_FACTOR_ROUNDING_POLICY=Floor|QT_SCALE_FACTOR_ROUNDING_POLICY|665x963|Xft.dpi=168
+Xft.dpi=168 QT_SCALE_FACTOR_ROUNDING_POLICY=RoundPreferFloor|QT_SCALE_FACTOR_ROUNDING_POLICY|665x963|Xft.dpi=168
+Xft.dpi=168 QT_SCALE_FACTOR_ROUNDING_POLICY=Ceil|QT_SCALE_FACTOR_ROUNDING_POLICY|665x963|Xft.dpi=168
 Xft.dpi=192 QT_ENABLE_HIGHDPI_SCALING=0|QT_ENABLE_HIGHDPI_SCALING|760x1100|Xft.dpi=192
 Xft.dpi=144 QT_ENABLE_HIGHDPI_SCALING=0|QT_ENABLE_HIGHDPI_SCALING|570x825|Xft.dpi=144
 QT_FONT_DPI=144 QT_SCALE_FACTOR_ROUNDING_POLICY=Floor|QT_SCALE_FACTOR_ROUNDING_POLICY|570x825|Xft.dpi=144
