@@ -7,6 +7,7 @@
 // labels are the same too.
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +63,13 @@ TEST_F(Themes, TheWindowIsTheSameUnderEveryThemeAndStyle) {
     for (int i = 0; i < 200 && !seven->hasFocus(); ++i) QTest::qWait(10);
     ASSERT_TRUE(seven->hasFocus()) << "Tab from the window focuses 7";
     const QImage shot = testing::capture(root).convertToFormat(QImage::Format_RGB32);
+    // The labels are drawn in Arial or in its metric twin, as the keys' sizes are made for,
+    // whatever the desktop's font (the runs compare the pixels with the first).
+    for (const QPushButton* key : root.keys()) {
+        const QString family = QFontInfo(key->font()).family();
+        EXPECT_TRUE(family == QLatin1String("Arial") || family == QLatin1String("Liberation Sans"))
+            << key->text().toStdString() << " is drawn in " << family.toStdString();
+    }
 
     // The focus ring is the calculator's own black, on every side of the focused key.
     const QRect g = seven->geometry();
