@@ -25,11 +25,11 @@
 #include "desktop/clipboard/paste_queue.h"
 #include "desktop/clipboard/platform_clipboard.h"
 #include "desktop/icons/png_icon.h"
+#include "desktop/streams/output_stream.h"
 #include "desktop/theme/popup_palette.h"
 #include "desktop/window_life/window_life.h"
 #include "engine/paste.h"
 #include "gui/bindings.h"
-#include "gui/diagnostic_output.h"
 #include "gui/help.h"
 #include "gui/keypad.h"
 #include "gui/panel_style.h"
@@ -68,6 +68,7 @@ CalculatorWindow::CalculatorWindow() {
     _create_display();
     _create_button();
     end_with_window_ = std::make_unique<EndWithWindow>(*this);
+    output_ = std::make_unique<OutputStream>(STDOUT_FILENO);
 }
 
 CalculatorWindow::~CalculatorWindow() = default;
@@ -281,8 +282,9 @@ bool CalculatorWindow::text_fits(std::string_view text) const {
 }
 
 void CalculatorWindow::write_diagnostic(std::string_view line) {
-    // Never through stdio's buffer: standard output may be a pipe that nobody reads.
-    write_without_blocking(STDOUT_FILENO, line);
+    // Never through stdio's buffer nor with a write that waits: standard output may be a pipe
+    // or a terminal that nobody reads.
+    output_->write(line);
 }
 
 }  // namespace calc

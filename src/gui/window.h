@@ -26,6 +26,7 @@ namespace calc {
 
 class Announcer;
 class EndWithWindow;
+class OutputStream;
 class PasteQueue;
 class PlatformClipboard;
 
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<QStyle> panel_style_;  // the keys and the display refer to it weakly
     Announcer* announcer_ = nullptr;       // owned by the window
     std::unique_ptr<EndWithWindow> end_with_window_;
+    std::unique_ptr<OutputStream> output_;  // standard output, for the diagnostic lines
     bool icon_requested_ = false;
     ScreenFit screen_fit_;
     bool help_open_ = false;

@@ -92,4 +92,66 @@ exec 4>&-
 env -u XDG_RUNTIME_DIR "$calc" >/dev/null 2>&- &
 check "stderr closed, XDG_RUNTIME_DIR unset" $!
 
+# Streams that take a few lines, then wait: the window must answer at once meanwhile, and once
+# the stream is read, every line is there whole, the loss said in one line where lines had to
+# be left out. Failing presses, each a line on standard output: "1 7 1 x!" (171! is no float),
+# x! pressed with Space once Tab has taken the focus to it (the 19th key).
+read -r -a lines <<< "$(printf 'Tab %.0s' $(seq 19)) $(printf '1 7 1 space %.0s' $(seq 400))"
+# Answers a ping at once, 10 times while the keys go in and after; sets `late`.
+pings() {
+  late=0
+  for _ in $(seq 10); do
+    "$xdrive" Calculator ping >/dev/null || late=$((late + 1))
+    sleep 0.2
+  done
+}
+# Standard output a terminal whose reader is stopped.
+coproc reader { exec /usr/bin/python3 "$(dirname "$0")/unread_terminal.py" "$work/terminal" "$calc"; }
+read -r pid <&"${reader[0]}"
+wait_window Calculator
+press Calculator "${lines[@]}" &
+typing=$!
+pings
+wait "$typing"
+[ "$late" = 0 ] || { echo "stdout a terminal nobody reads: $late of 10 pings unanswered" >&2; status=1; }
+kill -USR1 "$reader_PID"
+sleep 0.5
+"$xdrive" Calculator close >/dev/null
+wait "$reader_PID" 2>/dev/null
+whole=$(grep -c "^Error during click handling for 'x!': integer too large to convert to float$" "$work/terminal")
+other=$(grep -vc "^Error during click handling for 'x!'\|^calculator: [0-9]* lines\{0,1\} of output could not be written" "$work/terminal")
+echo "stdout a terminal nobody reads: $whole whole lines, $other other, pings unanswered: $late"
+[ "$whole" -gt 0 ] && [ "$other" = 0 ] || { echo "  the lines read afterwards are not whole" >&2; status=1; }
+
+
+# Standard error a full pipe that nobody reads, and Qt's own messages on it: with
+# QT_LOGGING_RULES, a debug line for every X event, thousands for the keys above.
+mkfifo "$work/errors"
+exec 5<>"$work/errors"
+dd if=/dev/zero of="$work/errors" bs=4096 count=1024 oflag=nonblock 2>/dev/null  # fills it
+QT_LOGGING_RULES='qt.qpa.events*=true' "$calc" >/dev/null 2>"$work/errors" 5>&- &
+pid=$!
+wait_window Calculator
+press Calculator "${lines[@]}" &
+typing=$!
+pings
+wait "$typing"
+[ "$late" = 0 ] || { echo "stderr a full pipe, Qt's messages on it: $late of 10 pings unanswered" >&2; status=1; }
+# Read at last: what was kept comes, then the loss in a line of its own, then new lines.
+timeout 4 cat "$work/errors" > "$work/errors.read" &
+drain=$!
+sleep 1
+press Calculator 5
+sleep 1
+"$xdrive" Calculator close >/dev/null
+wait_for_end "$pid"
+wait "$drain" 2>/dev/null
+exec 5>&-
+loss=$(tr -d '\0' < "$work/errors.read" | grep -c '^calculator: [0-9]* lines of output could not be written in time and were left out$')
+qt=$(tr -d '\0' < "$work/errors.read" | grep -c '^qt\.qpa\.events[a-z.]*: ')
+broken=$(tr -d '\0' < "$work/errors.read" | grep -vc '^qt\.qpa\.events[a-z.]*: \|^calculator: \|^QStandardPaths: \|^$')
+echo "stderr a full pipe, Qt's messages on it: $qt of Qt's lines read, $loss loss lines, $broken broken, pings unanswered: $late"
+[ "$loss" = 1 ] && [ "$qt" -gt 0 ] && [ "$broken" = 0 ] && [ "$end" = 0 ] ||
+  { echo "  not one loss line, Qt's lines whole, and exit 0 (status $end)" >&2; status=1; }
+
 exit "$status"
