@@ -234,6 +234,16 @@ bool AtSpiGuard::handleMessage(const QDBusMessage& message, const QDBusConnectio
         }
     }
 #endif
+    if (message.interface() == QLatin1String("org.a11y.atspi.EditableText") &&
+        message.member() != QLatin1String("CopyText")) {
+        // The bridge answers true to SetTextContents for any text, editable or not, and changes
+        // nothing: a text without an editable interface (the calculator has none) answers false.
+        QAccessibleInterface* object = accessible_at(message.path());
+        if (object == nullptr || !object->isValid() || object->editableTextInterface() == nullptr) {
+            connection.send(message.createReply(false));
+            return true;
+        }
+    }
     if (message.interface() == QLatin1String("org.a11y.atspi.Text")) {
         QAccessibleInterface* object = accessible_at(message.path());
         const QList<QVariant> args = message.arguments();
