@@ -22,7 +22,8 @@ run_packages=(
 package_packages=(dpkg-dev file)
 # Besides, to test: unit and window tests, benchmarks, the fuzzer, the X11 (also under the GTK 3
 # platform theme, and with GNOME's desktop font, Cantarell), Wayland (sway headless), accessibility, screen-reader (also under a window
-# manager, matchbox's: small, with no fonts or image libraries of its own; what a speech
+# manager, matchbox's: small, with no fonts or image libraries of its own; twm, a second one
+# that starts and restarts under the help box; what a speech
 # synthesizer is handed, through speech-dispatcher's own symbol rules) and package tests.
 test_packages=(
   clang-format
@@ -30,7 +31,7 @@ test_packages=(
   clang libclang-rt-dev
   xvfb xauth x11-utils x11-xserver-utils libxtst-dev xdotool xclip qt6-gtk-platformtheme fonts-cantarell
   sway wtype grim wl-clipboard
-  dbus at-spi2-core python3-pyatspi orca matchbox-window-manager speech-dispatcher speech-dispatcher-audio-plugins
+  dbus at-spi2-core python3-pyatspi orca matchbox-window-manager twm speech-dispatcher speech-dispatcher-audio-plugins
   "${package_packages[@]}" desktop-file-utils appstream lintian debootstrap man-db
   locales
 )

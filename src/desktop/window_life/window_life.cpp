@@ -16,6 +16,8 @@ namespace calc {
 namespace {
 
 constexpr std::uint32_t kIconicState = 3;
+// How long a window manager may take from reparenting a window to mapping it in its frame.
+constexpr int kReparentWaitMs = 200;
 
 xcb_connection_t* qt_connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -60,8 +62,41 @@ bool EndWithWindow::nativeEventFilter(const QByteArray& type, void* message, qin
             if (unmapped->window != unmapped->event) return false;
             QWidget* widget = QWidget::find(static_cast<WId>(unmapped->window));
             // Qt hides a widget before it unmaps its window: one still shown was unmapped by
-            // another client, or made an icon by a window manager.
-            if (widget != nullptr && widget->isVisible() && !iconic(unmapped->window)) close_other(unmapped->window);
+            // another client, made an icon by a window manager, or is being framed by one that
+            // has just started or restarted: the server unmaps a shown window it reparents and
+            // sends the ReparentNotify with the UnmapNotify. A menu no manager frames.
+            if (widget != nullptr && widget->isVisible() && widget != &window_) {
+                const std::uint32_t id = unmapped->window;
+                if (widget->windowType() == Qt::Popup) {
+                    close_other(id);
+                    return false;
+                }
+                unmapped_.insert(id);
+                reparented_.erase(id);
+                // After the events read with it; then, if reparented, once the manager has had
+                // time to map it in its frame.
+                QTimer::singleShot(0, widget, [this, id, widget] {
+                    if (unmapped_.count(id) == 0) return;
+                    if (reparented_.count(id) == 0) {
+                        unmapped_.erase(id);
+                        if (!iconic(id)) close_other(id);
+                        return;
+                    }
+                    QTimer::singleShot(kReparentWaitMs, widget, [this, id] {
+                        if (unmapped_.erase(id) != 0 && !mapped(id) && !iconic(id)) close_other(id);
+                    });
+                });
+            }
+            return false;
+        }
+        case XCB_REPARENT_NOTIFY: {  // a window manager frames it, or gives it back
+            const auto* reparented = static_cast<const xcb_reparent_notify_event_t*>(message);
+            if (reparented->window == reparented->event) reparented_.insert(reparented->window);
+            return false;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* shown = static_cast<const xcb_map_notify_event_t*>(message);
+            if (shown->window == shown->event && reparented_.count(shown->window) != 0) unmapped_.erase(shown->window);
             return false;
         }
         default: return false;
@@ -76,6 +111,17 @@ void EndWithWindow::close_other(std::uint32_t id) {
     QTimer::singleShot(0, widget, [widget = QPointer<QWidget>(widget)] {
         if (widget != nullptr && widget->isVisible()) widget->close();
     });
+}
+
+bool EndWithWindow::mapped(std::uint32_t id) {
+    xcb_connection_t* connection = qt_connection();
+    if (connection == nullptr) return false;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr);
+    if (attributes == nullptr) return false;
+    const bool is_mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(attributes);
+    return is_mapped;
 }
 
 bool EndWithWindow::iconic(std::uint32_t id) {
