@@ -11,9 +11,10 @@ set -euo pipefail
 
 # To build and run (make for a plain `cmake -S . -B build`, whose default generator it is; Qt's
 # private headers for its Wayland connection's name; qt6-wayland to run natively in a Wayland
-# session; the fonts the package depends on, which draw the keys).
+# session; XFixes, which tells whether a copy took; the fonts the package depends on, which draw
+# the keys).
 run_packages=(
-  g++ cmake make ninja-build pkg-config libx11-dev libxcb1-dev libwayland-dev
+  g++ cmake make ninja-build pkg-config libx11-dev libxcb1-dev libxcb-xfixes0-dev libwayland-dev
   qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev qt6-svg-dev
   libgmp-dev libmpfr-dev
   fonts-liberation fonts-dejavu-core

@@ -9,9 +9,9 @@
 //   close       ask the window to close, as a window manager does (WM_DELETE_WINDOW)
 //   ping        send the window _NET_WM_PING, as a window manager does to see whether it
 //               answers, and fail unless the answer comes within 1 s
-//   take-focus-ahead
-//               send the window WM_TAKE_FOCUS stamped 5 s ahead of the server's clock, as a
-//               confused window manager may
+//   take-focus-ahead[:MS]
+//               send the window WM_TAKE_FOCUS stamped 5 s (or MS milliseconds, negative for
+//               behind) ahead of the server's clock, as a confused window manager may
 // Exits 1 when the window cannot be found or a step fails, 2 on a bad step.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "x11_window.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
             calc::tools::request_close(x, w);
         } else if (step == "take-focus-ahead") {
             take_focus_ahead(x, w, 5000);
+        } else if (step.substr(0, 17) == "take-focus-ahead:") {
+            take_focus_ahead(x, w, std::strtol(argv[i] + 17, nullptr, 10));
         } else if (step == "ping") {
             const long ms = ping(x, w, 1000);
             if (ms < 0) {

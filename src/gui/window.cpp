@@ -69,6 +69,7 @@ CalculatorWindow::CalculatorWindow() {
     _create_button();
     end_with_window_ = std::make_unique<EndWithWindow>(*this);
     output_ = std::make_unique<OutputStream>(STDOUT_FILENO);
+    copier_ = std::make_unique<ClipboardCopy>();
 }
 
 CalculatorWindow::~CalculatorWindow() = default;
@@ -182,7 +183,7 @@ void CalculatorWindow::place_help_button() {
 }
 
 void CalculatorWindow::copy_display() {
-    if (copy_text(to_qstring(calculator_->text_to_copy()))) return;
+    if (copier_->copy(to_qstring(calculator_->text_to_copy()))) return;
     write_diagnostic("Copy failed: the X server did not give the calculator the clipboard\n");
     announcer_->announce("Copy failed", true);
 }

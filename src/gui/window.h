@@ -25,6 +25,7 @@ class QTimer;
 namespace calc {
 
 class Announcer;
+class ClipboardCopy;
 class EndWithWindow;
 class OutputStream;
 class PasteQueue;
@@ -106,6 +107,7 @@ private:
     Announcer* announcer_ = nullptr;       // owned by the window
     std::unique_ptr<EndWithWindow> end_with_window_;
     std::unique_ptr<OutputStream> output_;  // standard output, for the diagnostic lines
+    std::unique_ptr<ClipboardCopy> copier_;
     bool icon_requested_ = false;
     ScreenFit screen_fit_;
     bool help_open_ = false;

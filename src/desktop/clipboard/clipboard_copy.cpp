@@ -3,6 +3,7 @@
 
 #include <QtGui/qpa/qplatformnativeinterface.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,6 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+
+// Last: its macros would clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace calc {
 
@@ -31,20 +35,21 @@ xcb_atom_t clipboard_atom(xcb_connection_t* connection) {
     return atom;
 }
 
-// Whether this process owns the CLIPBOARD selection on the X server; nothing off X11.
-std::optional<bool> x11_owns_clipboard() {
-    xcb_connection_t* connection = qt_connection();
-    if (connection == nullptr) return std::nullopt;
-    const xcb_atom_t clipboard = clipboard_atom(connection);
-    if (clipboard == XCB_NONE) return std::nullopt;
+// The window that owns the CLIPBOARD selection on the X server, asked on Qt's connection; a
+// round trip, after which the server has handled every request Qt sent before.
+std::optional<xcb_window_t> x11_clipboard_owner(xcb_connection_t* connection, xcb_atom_t clipboard) {
     xcb_get_selection_owner_reply_t* reply =
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr);
     if (reply == nullptr) return std::nullopt;
     const xcb_window_t owner = reply->owner;
     std::free(reply);
-    // Every window this connection makes has an identifier in its own range.
+    return owner;
+}
+
+// Whether `window` is one that this connection made: every one has an identifier in its range.
+bool made_by(xcb_connection_t* connection, xcb_window_t window) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
-    return owner != XCB_NONE && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
+    return window != XCB_NONE && (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 // Sets Qt's X11 clock to the server's current time, backwards too.
@@ -77,12 +82,79 @@ void x11_clock_to_server_time() {
 
 }  // namespace
 
-bool copy_text(const QString& text) {
+// The connection of the adapter's own, to the server Qt uses, that hears of the CLIPBOARD's
+// owner changes.
+struct ClipboardCopy::Watch {
+    xcb_connection_t* own = nullptr;
+    bool usable = false;
+    std::uint8_t first_event = 0;  // XFixes' events' number
+    xcb_atom_t clipboard = XCB_NONE;
+
+    ~Watch() {
+        if (own != nullptr) xcb_disconnect(own);
+    }
+
+    // Opens it; false where the server or the extension is missing.
+    bool open() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        Display* display = x11 == nullptr ? nullptr : x11->display();
+        own = xcb_connect(display != nullptr ? DisplayString(display) : nullptr, nullptr);
+        if (xcb_connection_has_error(own) != 0) return false;
+        const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(own, &xcb_xfixes_id);
+        if (fixes == nullptr || fixes->present == 0) return false;
+        first_event = fixes->first_event;
+        std::free(xcb_xfixes_query_version_reply(own, xcb_xfixes_query_version(own, 1, 0), nullptr));
+        clipboard = clipboard_atom(own);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+        if (clipboard == XCB_NONE || screen == nullptr) return false;
+        xcb_xfixes_select_selection_input(own, screen->root, clipboard,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+        std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));  // in effect now
+        return true;
+    }
+
+    // Whether, since the last call, the server made `owner` the clipboard's owner: asked after
+    // a round trip, which comes after every event the server sent before it.
+    bool made_owner(xcb_window_t owner) {
+        std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+        bool made = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(own)) {
+            if ((event->response_type & 0x7F) == first_event + XCB_XFIXES_SELECTION_NOTIFY) {
+                const auto* change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+                if (change->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && change->selection == clipboard)
+                    made = change->owner == owner;  // the last change counts
+            }
+            std::free(event);
+        }
+        return made;
+    }
+};
+
+ClipboardCopy::ClipboardCopy() = default;
+ClipboardCopy::~ClipboardCopy() = default;
+
+bool ClipboardCopy::copy(const QString& text) {
+    xcb_connection_t* connection = qt_connection();
+    if (connection != nullptr && watch_ == nullptr) {
+        watch_ = std::make_unique<Watch>();
+        watch_->usable = watch_->open();
+    }
+    const xcb_atom_t clipboard = connection != nullptr ? clipboard_atom(connection) : XCB_NONE;
+    // Whether the copy just made took: the server made a window of Qt's the owner after it, or,
+    // without the adapter's connection, a window of Qt's owns it.
+    const auto took = [&] {
+        if (connection == nullptr || clipboard == XCB_NONE) return true;  // Qt's own copy is trusted
+        const std::optional<xcb_window_t> owner = x11_clipboard_owner(connection, clipboard);
+        if (!owner) return true;
+        if (!made_by(connection, *owner)) return false;
+        return !watch_->usable || watch_->made_owner(*owner);
+    };
+    if (watch_ != nullptr && watch_->usable) watch_->made_owner(XCB_NONE);  // older changes
     QGuiApplication::clipboard()->setText(text);
-    if (x11_owns_clipboard().value_or(true)) return true;
+    if (took()) return true;
     x11_clock_to_server_time();
     QGuiApplication::clipboard()->setText(text);
-    return x11_owns_clipboard().value_or(true);
+    return took();
 }
 
 }  // namespace calc
