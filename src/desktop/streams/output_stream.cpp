@@ -24,7 +24,7 @@ OutputStream::~OutputStream() {
 }
 
 void OutputStream::reopen_if_changed() {
-    struct stat now {};
+    struct stat now = {};
     if (fstat(fd_, &now) != 0) {  // closed since: nothing to write to
         if (own_ >= 0) close(own_);
         own_ = -1;
