@@ -105,15 +105,19 @@ pings() {
     sleep 0.2
   done
 }
+# Types the failing presses into the window once it shows, pinging it meanwhile.
+type_and_ping() {  # CASE
+  wait_window Calculator
+  press Calculator "${lines[@]}" &
+  local typing=$!
+  pings
+  wait "$typing"
+  [ "$late" = 0 ] || { echo "$1: $late of 10 pings unanswered" >&2; status=1; }
+}
 # Standard output a terminal whose reader is stopped.
 coproc reader { exec /usr/bin/python3 "$(dirname "$0")/unread_terminal.py" "$work/terminal" "$calc"; }
 read -r pid <&"${reader[0]}"
-wait_window Calculator
-press Calculator "${lines[@]}" &
-typing=$!
-pings
-wait "$typing"
-[ "$late" = 0 ] || { echo "stdout a terminal nobody reads: $late of 10 pings unanswered" >&2; status=1; }
+type_and_ping "stdout a terminal nobody reads"
 kill -USR1 "$reader_PID"
 sleep 0.5
 "$xdrive" Calculator close >/dev/null
@@ -123,7 +127,6 @@ other=$(grep -vc "^Error during click handling for 'x!'\|^calculator: [0-9]* lin
 echo "stdout a terminal nobody reads: $whole whole lines, $other other, pings unanswered: $late"
 [ "$whole" -gt 0 ] && [ "$other" = 0 ] || { echo "  the lines read afterwards are not whole" >&2; status=1; }
 
-
 # Standard error a full pipe that nobody reads, and Qt's own messages on it: with
 # QT_LOGGING_RULES, a debug line for every X event, thousands for the keys above.
 mkfifo "$work/errors"
@@ -131,12 +134,7 @@ exec 5<>"$work/errors"
 dd if=/dev/zero of="$work/errors" bs=4096 count=1024 oflag=nonblock 2>/dev/null  # fills it
 QT_LOGGING_RULES='qt.qpa.events*=true' "$calc" >/dev/null 2>"$work/errors" 5>&- &
 pid=$!
-wait_window Calculator
-press Calculator "${lines[@]}" &
-typing=$!
-pings
-wait "$typing"
-[ "$late" = 0 ] || { echo "stderr a full pipe, Qt's messages on it: $late of 10 pings unanswered" >&2; status=1; }
+type_and_ping "stderr a full pipe, Qt's messages on it"
 # Read at last: what was kept comes, then the loss in a line of its own, then new lines.
 timeout 4 cat "$work/errors" > "$work/errors.read" &
 drain=$!
