@@ -60,7 +60,9 @@ private:
     std::string kept_;
     std::size_t dropped_ = 0;
     bool quitting_ = false;  // the event loop has ended
-    mutable std::mutex mutex_;
+    // Recursive: Qt may warn while a line is written (a notifier made), and the warning is a
+    // line for this stream too.
+    mutable std::recursive_mutex mutex_;
     QPointer<QSocketNotifier> room_;  // on the window's thread, while bytes are kept
 };
 
