@@ -4,7 +4,10 @@
 # forwarder, which offers them to the screen reader's side of the bus. Throughout the burst
 # the window answers every _NET_WM_PING within 1 s; its resident memory stays within 50 MiB of
 # where it started, and within 5 MiB of it once the burst is over; the display's whole text
-# (copied with Ctrl+C after the burst) is what the same keys give in the replay harness.
+# (copied with Ctrl+C after the burst) is what the same keys give in the replay harness. With
+# CALC_BURST_LISTENER=1 a screen reader's keystroke listener runs, and the first 20 keys after
+# the burst must be answered about as fast as 20 before it, heard by the listener, and held for
+# it: a key it consumes does not act.
 #   key_burst_test.sh CALCULATOR REPLAY XDRIVE XBURST [COUNT [SEED [RATE]]]   (under tests/support/with_xvfb.sh)
 set -u
 calc=$1 replay=$2 xdrive=$3 xburst=$4
@@ -27,6 +30,14 @@ dbus-run-session -- bash -c '
   wait_window Calculator || { echo "no window"; kill $pid; exit 1; }
   timeout 10 xdotool search --onlyvisible --name "^Calculator\$" windowfocus --sync >/dev/null
   sleep 1  # the bridge registered, the first refresh done
+  # With CALC_BURST_LISTENER=1, a screen reader'"'"'s keystroke listener hears every key, and 20
+  # keys are timed before the burst and after it.
+  if [ "${CALC_BURST_LISTENER:-0}" = 1 ]; then
+    /usr/bin/python3 "$(dirname "$0")/../accessibility/keystroke_listener.py" >"$work/listener" 2>&1 &
+    listener=$!
+    for _ in $(seq 50); do grep -q listening "$work/listener" && break; sleep 0.1; done
+    /usr/bin/python3 "$(dirname "$0")/../accessibility/key_latency.py" 20 before | tee "$work/latency-before"
+  fi
   before=$(rss)
   # The pings and the memory, sampled until the burst and its aftermath are over.
   touch "$work/running"
@@ -58,6 +69,27 @@ dbus-run-session -- bash -c '
   done_ms=$((($(date +%s%N) - started) / 1000000 - 1000))
   wait $model
   expected=$(cat "$work/expected")
+  if [ "${CALC_BURST_LISTENER:-0}" = 1 ]; then
+    /usr/bin/python3 "$(dirname "$0")/../accessibility/key_latency.py" 20 after | tee "$work/latency-after"
+    b=$(sed -n "s/.*median \([0-9]*\), slowest \([0-9]*\)$/\1 \2/p" "$work/latency-before")
+    a=$(sed -n "s/.*median \([0-9]*\), slowest \([0-9]*\)$/\1 \2/p" "$work/latency-after")
+    read -r bm bs <<<"$b"
+    read -r am as <<<"$a"
+    # As quick as before: the median within twice the one before (and 20 ms), no key past 250 ms.
+    [ -n "$am" ] && [ "$am" -le $((2 * ${bm:-0} + 20)) ] && [ "$as" -le 250 ] ||
+      fail "keys after the burst take ${a:-?} ms (median, slowest), before it ${b:-?}"
+    # Offered to the screen reader again once it has caught up: it heard the 20 keys, in order.
+    heard=$(grep -x "[0-9]" "$work/listener" | tail -n 20 | tr -d "\n")
+    [ "$heard" = 12345678912345678912 ] || fail "the listener heard ${heard:-nothing} of the keys after the burst"
+    # And it may consume a key again: KP_Divide, which it takes, leaves the display as it was.
+    timeout 10 xdotool key KP_Divide
+    sleep 0.5
+    timeout 10 xdotool key ctrl+c
+    sleep 0.3
+    shown=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)
+    [ "$shown" = 12345678912345678912 ] || fail "after a key the listener consumed, the display shows ${shown:-nothing}"
+    kill $listener 2>/dev/null
+  fi
   sleep 2
   after=$(rss)
   rm -f "$work/running"

@@ -9,7 +9,9 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <memory>
 
 namespace calc {
 
@@ -56,6 +58,8 @@ constexpr const char* kConnectionName = "a11y";
 // How long a key waits for the screen reader. It answers in a few milliseconds unless it is
 // busy; a key whose answer is late is delivered.
 constexpr int kAnswerTimeoutMs = 500;
+// How long a key offered while the screen reader is behind may take to be answered.
+constexpr int kProbeTimeoutMs = 30000;
 
 // AT-SPI's modifier bits, and the window system's for the locks (X11's state; Wayland's xkb
 // mask has them at the same places in the standard keymap).
@@ -143,23 +147,42 @@ bool KeyForwarder::take(QObject* receiver, QEvent* event) {
     auto copy = std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
                                             key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
                                             key.isAutoRepeat(), key.count());
-    if (queue_.unanswered() >= kMaxUnanswered) {
-        queue_.pass(receiver, std::move(copy));
-        deliver();
-        return true;
-    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller"),
         QStringLiteral("org.a11y.atspi.DeviceEventController"), QStringLiteral("NotifyListenersSync"));
     call << QVariant::fromValue(device_event(key));
+    if (queue_.unanswered() >= kMaxUnanswered) behind_ = true;
+    if (behind_) {
+        queue_.pass(receiver, std::move(copy));
+        deliver();
+        if (!probing_) probe(call);
+        return true;
+    }
     const std::uint64_t id = queue_.wait(receiver, std::move(copy));
     auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, kAnswerTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher* finished) {
         const QDBusPendingReply<bool> reply = *finished;
+        if (reply.isError() && reply.error().type() == QDBusError::NoReply) behind_ = true;  // not in time
         answer(id, !reply.isError() && reply.value());
         finished->deleteLater();
     });
     return true;
+}
+
+void KeyForwarder::probe(const QDBusMessage& call) {
+    QDBusConnection connection{QString::fromLatin1(kConnectionName)};
+    probing_ = true;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    // Answered once the screen reader has worked through what it was given before: as long as
+    // that takes, within reason.
+    auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, kProbeTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, started](QDBusPendingCallWatcher* finished) {
+        probing_ = false;
+        // Caught up once a key would have had its answer in the time a held key waits.
+        if (!finished->isError() && started->elapsed() < kAnswerTimeoutMs) behind_ = false;
+        finished->deleteLater();
+    });
 }
 
 void KeyForwarder::answer(std::uint64_t id, bool consumed) {

@@ -10,11 +10,15 @@
 // answer and hands the keys on in the order they were typed. Keys it has handed on are no longer
 // the window system's, so the bridge lets them pass. Qt 6.4 has no hook for the modifiers the
 // bridge reports; the forwarder can go when the bridge reports NumLock.
-// What it holds is bounded: at most kMaxUnanswered keys wait for an answer at a time. A key
-// typed while that many wait (a burst, or a screen reader that is behind) is not offered to
-// the screen reader: it is handed on in its turn, after the keys before it, without waiting
-// for an answer of its own. So a burst costs a constant time and memory per key, and the
-// screen reader still gets every key it keeps up with.
+// What it holds is bounded: at most kMaxUnanswered keys wait for an answer at a time. Once that
+// many wait (a burst), or an answer does not come in time, the screen reader is behind: every
+// call given up on stays queued on its side and is worked through still, so each key offered
+// would wait its full time. From then on keys are not offered: each is handed on in its turn,
+// after the keys before it, without waiting for an answer. One of them at a time is offered
+// all the same, without being held, to learn when the screen reader has caught up: once such a
+// key's answer comes back within the time a held key waits, keys are offered again. So a burst
+// costs a constant time and memory per key, and the window is as quick as before it as soon as
+// the screen reader has worked through what it was given.
 #pragma once
 
 #include <QObject>
@@ -22,6 +26,8 @@
 #include <cstdint>
 
 #include "desktop/accessibility/key_queue.h"
+
+class QDBusMessage;
 
 namespace calc {
 
@@ -39,8 +45,12 @@ private:
     void answer(std::uint64_t id, bool consumed);
     // Posts the keys whose turn has come.
     void deliver();
+    // Offers a key already handed on, to time the screen reader's answer.
+    void probe(const QDBusMessage& call);
 
     KeyQueue queue_;
+    bool behind_ = false;   // the screen reader has not caught up
+    bool probing_ = false;  // a key offered to time its answer has not been answered yet
 };
 
 }  // namespace calc
