@@ -107,8 +107,11 @@ void OutputStream::watch_for_room() {
             Qt::QueuedConnection);
         return;
     }
-    if (room_ != nullptr) return;
+    // A message Qt gives while the notifier is made comes back here: it waits for this one.
+    if (room_ != nullptr || making_room_) return;
+    making_room_ = true;
     room_ = new QSocketNotifier(own_, QSocketNotifier::Write, this);
+    making_room_ = false;
     QObject::connect(room_, &QSocketNotifier::activated, this, [this] {
         const std::lock_guard lock(mutex_);
         const std::size_t before = kept_.size();

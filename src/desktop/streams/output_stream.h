@@ -59,7 +59,8 @@ private:
     ino_t inode_ = 0;
     std::string kept_;
     std::size_t dropped_ = 0;
-    bool quitting_ = false;  // the event loop has ended
+    bool quitting_ = false;     // the event loop has ended
+    bool making_room_ = false;  // the notifier is being made
     // Recursive: Qt may warn while a line is written (a notifier made), and the warning is a
     // line for this stream too.
     mutable std::recursive_mutex mutex_;
