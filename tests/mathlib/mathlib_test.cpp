@@ -98,6 +98,10 @@ TEST(Divide, IntegerQuotientsAreRoundedOnce) {
     EXPECT_EQ(divide_integers(Integer(1), pow_int(2, 1075)), 0.0);
     EXPECT_EQ(divide_integers(Integer(1), pow_int(2, 1075) - 1), std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(divide_integers(Integer(-10), pow_int(10, 320)), -1e-319);
+    // Just below the normal range, where a rounding to 53 bits first would round a second time.
+    Integer factorial_175;
+    mpz_fac_ui(factorial_175.get_mpz_t(), 175);
+    EXPECT_EQ(divide_integers(Integer(12509915840), factorial_175), 1.112536929330706e-308);
     // Just inside and just beyond the largest finite double.
     EXPECT_EQ(divide_integers((pow_int(2, 1024) - pow_int(2, 970)) * 3 - 3, Integer(3)),
               std::numeric_limits<double>::max());
