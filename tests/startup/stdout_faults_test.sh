@@ -114,18 +114,27 @@ type_and_ping() {  # CASE
   wait "$typing"
   [ "$late" = 0 ] || { echo "$1: $late of 10 pings unanswered" >&2; status=1; }
 }
-# Standard output a terminal whose reader is stopped.
-coproc reader { exec /usr/bin/python3 "$(dirname "$0")/unread_terminal.py" "$work/terminal" "$calc"; }
-read -r pid <&"${reader[0]}"
-type_and_ping "stdout a terminal nobody reads"
-kill -USR1 "$reader_PID"
-sleep 0.5
-"$xdrive" Calculator close >/dev/null
-wait "$reader_PID" 2>/dev/null
-whole=$(grep -c "^Error during click handling for 'x!': integer too large to convert to float$" "$work/terminal")
-other=$(grep -vc "^Error during click handling for 'x!'\|^calculator: [0-9]* lines\{0,1\} of output could not be written" "$work/terminal")
-echo "stdout a terminal nobody reads: $whole whole lines, $other other, pings unanswered: $late"
-[ "$whole" -gt 0 ] && [ "$other" = 0 ] || { echo "  the lines read afterwards are not whole" >&2; status=1; }
+# Standard output a terminal, and a socket, whose reader is stopped. The 400 lines (30 KB) fit
+# in what is kept: all are read afterwards, whole, with no loss. Meanwhile, the calculator
+# waits for room without spinning: at most a fifth of a second's CPU in a second.
+cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user and system time, in 1/100 s
+for kind in terminal socket; do
+  coproc reader { exec /usr/bin/python3 "$(dirname "$0")/unread_stream.py" "$kind" "$work/$kind" "$calc"; }
+  read -r pid <&"${reader[0]}"
+  type_and_ping "stdout a $kind nobody reads"
+  spent=$(cpu "$pid")
+  sleep 1
+  spent=$(($(cpu "$pid") - spent))
+  kill -USR1 "$reader_PID"
+  sleep 0.5
+  "$xdrive" Calculator close >/dev/null
+  wait "$reader_PID" 2>/dev/null
+  whole=$(grep -c "^Error during click handling for 'x!': integer too large to convert to float$" "$work/$kind")
+  other=$(grep -vc "^Error during click handling for 'x!'" "$work/$kind")
+  echo "stdout a $kind nobody reads: $whole whole lines, $other other, pings unanswered: $late, CPU $spent/100 s in 1 s"
+  [ "$whole" = 400 ] && [ "$other" = 0 ] || { echo "  not the 400 lines whole, and nothing else" >&2; status=1; }
+  [ "$spent" -le 20 ] || { echo "  it spins while the $kind takes nothing" >&2; status=1; }
+done
 
 # Standard error a full pipe that nobody reads, and Qt's own messages on it: with
 # QT_LOGGING_RULES, a debug line for every X event, thousands for the keys above.

@@ -95,8 +95,11 @@ void OutputStream::write(std::string_view text) {
 
 void OutputStream::watch_for_room() {
     // The notifier lives on the application's thread; a write from another thread asks it there.
+    // A pipe or a terminal is watched through its own description, a socket through the shared
+    // one (its sends do not wait); a file always has room.
+    const int watched = socket_ ? fd_ : own_;
     QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr || own_ < 0 || quitting_) return;  // a socket or a file: the next write tries again
+    if (app == nullptr || watched < 0 || quitting_) return;
     if (QThread::currentThread() != app->thread()) {
         QMetaObject::invokeMethod(
             this,
@@ -110,12 +113,12 @@ void OutputStream::watch_for_room() {
     // A message Qt gives while the notifier is made comes back here: it waits for this one.
     if (room_ != nullptr || making_room_) return;
     making_room_ = true;
-    room_ = new QSocketNotifier(own_, QSocketNotifier::Write, this);
+    room_ = new QSocketNotifier(watched, QSocketNotifier::Write, this);
     making_room_ = false;
     QObject::connect(room_, &QSocketNotifier::activated, this, [this] {
         const std::lock_guard lock(mutex_);
         const std::size_t before = kept_.size();
-        if (flush_kept() || own_ < 0) {  // nothing left to write
+        if (flush_kept() || (own_ < 0 && !socket_)) {  // nothing left to write, or nowhere
             room_->deleteLater();
             room_ = nullptr;
         } else if (kept_.size() == before && room_ != nullptr) {
