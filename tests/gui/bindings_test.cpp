@@ -188,6 +188,9 @@ TEST(Bindings, ArrowsMoveTheFocusOnTheKeypadsGrid) {
         {"<Tab> <Right> <Right> <Right> <Right> <Down> <Up>", "CE"},
         {"<Tab> <Right> <Right> <Right> <Right> <Right>", "CE"},
         {"<Tab> <Right> <Right> <Right> <Right> <Down> <Down> <Down> <Down> <Down>", "="},
+        // The keypad's arrows (NumLock off) alike: on the grid, not along the tab order.
+        {"<Tab> <KP_Down> <KP_Right>", "5"},
+        {"<Tab> <KP_Right> <KP_Right> <KP_Down> <KP_Up> <KP_Left>", "8"},
         {"<Up> <Down> <Left> <Right>", "window"},  // with no key focused they do nothing
         {"<ISO_Left_Tab>", "?"},                   // Shift+Tab from the window: the last in the order
     };

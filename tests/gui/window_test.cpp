@@ -103,6 +103,19 @@ TEST(Window, KeysSitInTheirCellsWithTheirSpans) {
     EXPECT_EQ(display.top(), 10);
     EXPECT_EQ(display.right(), s.root().width() - 3);
     EXPECT_EQ(row_top[1] - display.bottom() - 1, 12);
+    // At 380 x 550 each row first has what its controls ask for (the display's 25-point line,
+    // a key's 20-point label), and the rest is shared 1 to 2: 91 pixels for the display's row
+    // (10 pixels of margin above and below the display), 91 or 92 for each key row.
+    ASSERT_EQ(s.root().size(), QSize(380, 550));
+    EXPECT_EQ(display.height() + 20, 91);
+    std::map<int, int> row_height;
+    for (const KeyCell& k : kKeypad) row_height[k.row] = s.key(k.label)->height() + 4;
+    int keys_height = 0;
+    for (const auto& [row, height] : row_height) {
+        EXPECT_TRUE(height == 91 || height == 92) << "row " << row << ": " << height;
+        keys_height += height;
+    }
+    EXPECT_EQ(keys_height, 550 - 91);
 }
 
 TEST(Window, GrowingTheWindowGrowsKeyRowsTwiceAsMuchAsTheDisplay) {
