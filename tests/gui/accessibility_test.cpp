@@ -123,6 +123,15 @@ TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
     std::vector<std::string> heard;
     {
         ScreenReader reader(heard);
+#if !CALC_QT_HAS_ANNOUNCEMENTS
+        // The status bar, the window's last child, holds nothing before the first answer.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&s.root());
+        QAccessibleInterface* status = window->child(window->childCount() - 1);
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(QAccessible::Name), "Result");
+        EXPECT_EQ(status->childCount(), 0);
+        EXPECT_EQ(status->child(0), nullptr);
+#endif
         s.type("1 2 × 3 +");
         EXPECT_EQ(accessible(display, QAccessible::Value), "36+");
         s.type("4 = =");  // each "=" is answered, the second with the same text
@@ -164,6 +173,18 @@ TEST(Accessibility, EachNewDisplayTextIsAnnouncedOnceAndWhole) {
 #endif
     s.type("7");
     EXPECT_EQ(heard, expected) << "nothing is announced without a screen reader";
+#if !CALC_QT_HAS_ANNOUNCEMENTS
+    // One answer more, and the oldest is gone: the newest 16 are kept.
+    const std::vector<QAccessible::Id> first = announced_objects;
+    {
+        std::vector<std::string> more;
+        ScreenReader reader(more);
+        s.type("8");
+        EXPECT_EQ(more.size(), 1U);
+    }
+    EXPECT_EQ(QAccessible::accessibleInterface(first.front()), nullptr);
+    EXPECT_NE(QAccessible::accessibleInterface(first[1]), nullptr);
+#endif
 }
 
 TEST(Accessibility, AKeyThatChangesNothingIsAnsweredWithTheTextAsItIs) {
