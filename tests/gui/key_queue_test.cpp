@@ -36,15 +36,21 @@ TEST(KeyQueue, KeysLeaveInTypedOrderWhateverTheOrderOfTheAnswers) {
     EXPECT_EQ(take_all(queue), "acd");
     EXPECT_EQ(queue.size(), 0U);
     EXPECT_EQ(queue.unanswered(), 0U);
-    // Answers for keys that have gone, repeated or never given change nothing.
+    // Answers for keys that have gone, repeated or never given change nothing, nor the count.
     queue.answer(a, false);
     queue.answer(d + 100, false);
+    EXPECT_EQ(queue.unanswered(), 0U);
     const auto e = queue.wait(&receiver, key('e'));
-    queue.answer(e + 1, false);
+    const auto f = queue.wait(&receiver, key('f'));
+    queue.answer(f + 1, false);
+    EXPECT_EQ(queue.unanswered(), 2U);
     EXPECT_EQ(take_all(queue), "");
     queue.answer(e, false);
     queue.answer(e, true);
+    EXPECT_EQ(queue.unanswered(), 1U);
     EXPECT_EQ(take_all(queue), "e");
+    queue.answer(f, false);
+    EXPECT_EQ(take_all(queue), "f");
 }
 
 TEST(KeyQueue, AnAnswerFindsItsKeyAmongManyWaiting) {
