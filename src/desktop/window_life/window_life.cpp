@@ -63,21 +63,21 @@ bool EndWithWindow::nativeEventFilter(const QByteArray& type, void* message, qin
             QWidget* widget = QWidget::find(static_cast<WId>(unmapped->window));
             // Qt hides a widget before it unmaps its window: one still shown was unmapped by
             // another client, made an icon by a window manager, or is being framed by one that
-            // has just started or restarted: the server unmaps a shown window it reparents and
-            // sends the ReparentNotify with the UnmapNotify. A menu no manager frames.
+            // has just started or restarted: the server unmaps a shown window it reparents, and
+            // a manager may unmap it first. A menu no manager frames.
             if (widget != nullptr && widget->isVisible() && widget != &window_) {
                 const std::uint32_t id = unmapped->window;
                 if (widget->windowType() == Qt::Popup) {
-                    close_other(id);
+                    if (!iconic(id)) close_other(id);
                     return false;
                 }
                 unmapped_.insert(id);
                 reparented_.erase(id);
-                // After the events read with it; then, if reparented, once the manager has had
-                // time to map it in its frame.
+                // After the events read with it; then, where a window manager runs or has
+                // reparented it, once the manager has had time to map it in its frame.
                 QTimer::singleShot(0, widget, [this, id, widget] {
                     if (unmapped_.count(id) == 0) return;
-                    if (reparented_.count(id) == 0) {
+                    if (reparented_.count(id) == 0 && !manager_running()) {
                         unmapped_.erase(id);
                         if (!iconic(id)) close_other(id);
                         return;
@@ -122,6 +122,21 @@ bool EndWithWindow::mapped(std::uint32_t id) {
     const bool is_mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
     std::free(attributes);
     return is_mapped;
+}
+
+bool EndWithWindow::manager_running() {
+    // A window manager redirects the root window's map requests to itself: a mask the server
+    // tells as the union of every client's.
+    xcb_connection_t* connection = qt_connection();
+    if (connection == nullptr) return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen == nullptr) return false;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, screen->root), nullptr);
+    if (attributes == nullptr) return false;
+    const bool redirected = (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+    std::free(attributes);
+    return redirected;
 }
 
 bool EndWithWindow::iconic(std::uint32_t id) {

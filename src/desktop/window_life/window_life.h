@@ -7,11 +7,11 @@
 // never ends its modal loop, and the calculator would take no key for ever.
 // - The main window destroyed: the event loop ends with status 0, as when the window is closed.
 // - Another of its windows (the help box, the display's menu) destroyed, or unmapped while
-//   Qt still shows it, unless a window manager reparented it with the unmap (a manager that
-//   starts or restarts frames the windows already shown, which unmaps them) and mapped it again
-//   within 200 ms, or made it an icon: it is closed, as if by Escape, so that its modal loop ends and the
-//   focus goes back to the main window. The X errors that Qt's later requests for a destroyed
-//   window bring are dropped.
+//   Qt still shows it, unless a window manager runs or reparented it with the unmap (a
+//   manager that starts or restarts frames the windows already shown, which unmaps them) and
+//   it is mapped again within 200 ms, or it was made an icon: it is closed, as if by Escape,
+//   so that its modal loop ends and the focus goes back to the main window. The X errors
+//   that Qt's later requests for a destroyed window bring are dropped.
 // The main window unmapped is left as it is: a window manager unmaps it to make it an icon.
 #pragma once
 
@@ -41,6 +41,8 @@ private:
     bool iconic(std::uint32_t id);
     // Whether X window `id` is mapped now.
     bool mapped(std::uint32_t id);
+    // Whether a window manager runs on the screen now.
+    bool manager_running();
 
     const QWidget& window_;
     bool installed_ = false;
