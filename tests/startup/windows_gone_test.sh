@@ -4,7 +4,8 @@
 # display's menu are opened and, at random moments, destroyed or unmapped by another client
 # (or closed by Escape, as a person would). After each, the window answers a ping within 1 s,
 # a new box or menu opens, and the display's whole text (copied with Ctrl+C) is what the keys
-# that acted give in the replay harness; keys typed while a box or menu is open do not act. At
+# that acted give in the replay harness; keys typed while a box or menu is open do not act. Then
+# the main window is unmapped and mapped again by another client, and it still takes keys. At
 # the end the main window is destroyed or asked to close, and the process ends with status 0.
 #   windows_gone_test.sh CALCULATOR REPLAY XDRIVE [STEPS [SEED]]   (under tests/support/with_xvfb.sh)
 set -u
@@ -87,6 +88,16 @@ for check in "${checks[@]}"; do
   [ "$copied" = "$expected" ] || { step=$what; fail "the display is '$copied', the keys that acted give '$expected'"; }
 done
 echo "${#acting[@]} acting keys, ${#checks[@]} boxes and menus gone; display $(copy_display)"
+
+# The main window unmapped and mapped again by another client: the calculator runs on and takes keys.
+step=end
+xdotool windowunmap "$main"
+sleep 0.3
+xdotool windowmap --sync "$main"
+"$xdrive" Calculator ping >/dev/null || fail "no answer to a ping after the main window was unmapped and mapped again"
+press Calculator Escape 4 2
+shown=$(copy_display)
+[ "$shown" = 42 ] || fail "after the main window was unmapped and mapped again, Escape 4 2 shows '$shown'"
 
 if [ $((RANDOM % 2)) -eq 0 ]; then
   ending="the main window destroyed"
