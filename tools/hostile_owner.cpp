@@ -47,11 +47,12 @@ int main(int argc, char** argv) {
     if (argc >= 3) std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), delay_ms);
     const std::string text = argc == 4 ? argv[3] : "7";
     const std::string big = "5" + std::string(5119, ' ');
-    constexpr std::string_view modes[] = {"silent", "late", "incr",   "targets", "answer",
-                                          "string", "big",  "chunks", "wrong",   "dies"};
+    constexpr std::string_view modes[] = {"silent", "late", "incr",   "targets", "answer", "string",
+                                          "types",  "big",  "chunks", "wrong",   "dies"};
     if (std::find(std::begin(modes), std::end(modes), mode) == std::end(modes)) {
         std::fputs(
-            "usage: hostile_owner silent|late|incr|targets|answer|string|big|chunks|wrong|dies [DELAY_MS [TEXT]]\n",
+            "usage: hostile_owner silent|late|incr|targets|answer|string|types|big|chunks|wrong|dies "
+            "[DELAY_MS [TEXT]]\n",
             stderr);
         return 2;
     }
@@ -88,6 +89,20 @@ int main(int argc, char** argv) {
             }
             XChangeProperty(x, request.requestor, request.property, XA_STRING, 8, PropModeReplace, bytes(text),
                             static_cast<int>(text.size()));
+            notify(x, request, request.property);
+        } else if (mode == "types") {
+            // TEXT in UTF8_STRING; other bytes in every other text type, and a list of them.
+            const Atom text_atom = XInternAtom(x, "TEXT", False);
+            if (request.target == targets) {
+                const long offered[] = {static_cast<long>(targets), static_cast<long>(text_atom),
+                                        static_cast<long>(XA_STRING), static_cast<long>(utf8)};
+                XChangeProperty(x, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(offered), 4);
+            } else {
+                const std::string& value = request.target == utf8 ? text : std::string("9-9");
+                XChangeProperty(x, request.requestor, request.property, request.target == utf8 ? utf8 : XA_STRING, 8,
+                                PropModeReplace, bytes(value), static_cast<int>(value.size()));
+            }
             notify(x, request, request.property);
         } else if (mode == "chunks") {
             XChangeProperty(x, request.requestor, request.property, utf8, 8, PropModeReplace, bytes(big), 4096);

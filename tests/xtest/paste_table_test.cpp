@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct Owner {
     const char* why;
 };
 
+// The largest paste that is read, and one byte more: a digit and spaces.
+const std::string kLargest = "5" + std::string(4095, ' ');
+const std::string kTooLarge = "6" + std::string(4096, ' ');
+
 const std::vector<Owner> owners = {
     {"answer", 0, "12+3", true, "at once"},
     {"answer", 300, "4\u00D75", true, "after 0.3 s"},
@@ -40,6 +45,9 @@ const std::vector<Owner> owners = {
     {"string", 300, "6/2", true, "as STRING only"},
     {"answer", 2600, "9", false, "after the deadline"},
     {"silent", 0, "", false, "never"},
+    {"types", 0, "8\u00F72", true, "other bytes as STRING and TEXT than as UTF8_STRING"},
+    {"answer", 0, kLargest.c_str(), true, "exactly 4 KiB"},
+    {"answer", 0, kTooLarge.c_str(), false, "4 KiB and one byte"},
     {"big", 0, "", false, "5 KiB, whose first 4 KiB would be a calculation"},
     {"chunks", 0, "", false, "5 KiB in two pieces (more after the first 4 KiB)"},
     {"wrong", 0, "", false, "numbers, not text"},
@@ -163,6 +171,8 @@ TEST_P(PasteTable, PastedKeysActFirstThenTheKeysTypedMeanwhileAndNothingBehindTh
 
 std::string row_name(const ::testing::TestParamInfo<Row>& info) {
     std::string name = std::string(info.param.owner.mode) + "_" + std::to_string(info.param.owner.delay_ms) + "ms";
+    if (const std::size_t size = std::strlen(info.param.owner.text); size >= 4096)
+        name += "_" + std::to_string(size) + "B";
     if (info.param.keys.empty()) name += "_alone";
     for (const std::string& k : info.param.keys) {
         if (k == "^V")
