@@ -3,13 +3,13 @@
 # A Wayland clipboard owner that misbehaves, for the tests: it takes the seat's selection
 # through wlroots' data-control protocol (no window needed) and answers each request for its
 # text in one of these ways:
-#   answer   writes TEXT and closes
+#   answer   writes TEXT and closes, after DELAY_MS milliseconds
 #   silent   never writes and never closes
 #   trickle  writes a digit every 0.8 s, for ever
 #   flood    writes 300 MB of digits (as long as the reader reads)
 # It speaks the Wayland wire protocol itself, so that it needs nothing but Python.
-#   hostile_wayland_owner.py MODE [TEXT]     prints "ready" once it owns the selection; runs
-#                                            until killed or its selection is replaced
+#   hostile_wayland_owner.py MODE [TEXT [DELAY_MS]]   prints "ready" once it owns the
+#                                   selection; runs until killed or its selection is replaced
 import array
 import os
 import socket
@@ -20,6 +20,7 @@ import time
 
 mode = sys.argv[1]
 text = sys.argv[2] if len(sys.argv) > 2 else "7"
+delay = int(sys.argv[3]) / 1000 if len(sys.argv) > 3 else 0
 TYPES = ["text/plain;charset=utf-8", "UTF8_STRING", "text/plain"]
 
 path = os.environ["WAYLAND_DISPLAY"]
@@ -105,6 +106,7 @@ print("ready", flush=True)
 def answer(fd):
     try:
         if mode == "answer":
+            time.sleep(delay)
             os.write(fd, text.encode())
         elif mode == "silent":
             time.sleep(3600)

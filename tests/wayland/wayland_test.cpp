@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window under a real Wayland compositor: keys, captures, the clipboard and misbehaving
 // clipboard owners.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,9 +67,24 @@ TEST_F(Wayland, KeysShowTheirTextAndTheCapturesHoldTheDrawingRules) {
 }
 
 TEST_F(Wayland, CopyAndPasteGoThroughTheSeatsSelection) {
+    // Standard output, where a failed copy is reported, is a pipe meanwhile: a copy that
+    // worked writes nothing there.
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_NONBLOCK | O_CLOEXEC), 0);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(out[1], STDOUT_FILENO);
     type({"4", "2", "-M", "ctrl", "-k", "c", "-m", "ctrl"});
-    ASSERT_EQ(wait_for("42"), "42");
+    const std::string shown = wait_for("42");
     QTest::qWait(200);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(out[1]);
+    char written[256];
+    const ssize_t n = read(out[0], written, sizeof written);
+    close(out[0]);
+    ASSERT_EQ(shown, "42");
+    EXPECT_LE(n, 0) << "a copy that worked wrote: "
+                    << std::string(written, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     EXPECT_EQ(testing::run(QStringLiteral("wl-paste"), {QStringLiteral("-n")}), "42");
     testing::run(QStringLiteral("wl-copy"), {QStringLiteral("12.5")});
     type({"-k", "Escape", "-M", "ctrl", "-k", "v", "-m", "ctrl"});
@@ -76,8 +94,9 @@ TEST_F(Wayland, CopyAndPasteGoThroughTheSeatsSelection) {
 // A clipboard owner of the tests' own, misbehaving as `mode` says.
 class Owner {
 public:
-    explicit Owner(const QString& mode, const QString& text = QString()) {
-        process_.start(QStringLiteral("python3"), {QString::fromLocal8Bit(qgetenv("CALC_WAYLAND_OWNER")), mode, text});
+    explicit Owner(const QString& mode, const QString& text = QString(), int delay_ms = 0) {
+        process_.start(QStringLiteral("python3"),
+                       {QString::fromLocal8Bit(qgetenv("CALC_WAYLAND_OWNER")), mode, text, QString::number(delay_ms)});
         QElapsedTimer clock;
         clock.start();
         while (!process_.canReadLine() && clock.elapsed() < 5000) QTest::qWait(10);
@@ -139,11 +158,14 @@ INSTANTIATE_TEST_SUITE_P(Owners, WaylandPaste,
                          ::testing::Values(HostileRow{"silent"}, HostileRow{"trickle"}, HostileRow{"flood"}),
                          [](const auto& row) { return std::string(row.param.mode); });
 
+// At once, after 0.3 s and after 1 s: within the paste's 2-s deadline, as on X11.
 TEST_F(Wayland, AWellBehavedOwnersTextIsPasted) {
-    Owner owner(QStringLiteral("answer"), QStringLiteral("42.5"));
-    ASSERT_TRUE(owner.ready());
-    type({"-k", "Escape", "-M", "ctrl", "-k", "v", "-m", "ctrl"});
-    EXPECT_EQ(wait_for("42.5"), "42.5");
+    for (const auto& [delay_ms, text] : {std::pair{0, "42.5"}, std::pair{300, "4\u00D75"}, std::pair{1000, "7-2"}}) {
+        Owner owner(QStringLiteral("answer"), QString::fromUtf8(text), delay_ms);
+        ASSERT_TRUE(owner.ready());
+        type({"-k", "Escape", "-M", "ctrl", "-k", "v", "-m", "ctrl"});
+        EXPECT_EQ(wait_for(text, 3000), text) << "answered after " << delay_ms << " ms";
+    }
 }
 
 // The reader takes at most 4 KiB: a text of exactly 4,096 bytes (a number and spaces, which
