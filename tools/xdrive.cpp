@@ -6,6 +6,7 @@
 //   snap        print a hash of the window's top fifth (the calculator's display) once it has
 //               stopped changing
 //   whole       the same for the whole window
+//   ppm         write the window's pixels as a binary PPM on standard output
 //   close       ask the window to close, as a window manager does (WM_DELETE_WINDOW)
 //   ping        send the window _NET_WM_PING, as a window manager does to see whether it
 //               answers, and fail unless the answer comes within 1 s
@@ -60,6 +61,27 @@ std::uint64_t strip_hash(Display* x, Window w, bool whole) {
     }
     XDestroyImage(image);
     return h;
+}
+
+// The window's pixels as a binary PPM on standard output (24-bit TrueColor).
+bool write_ppm(Display* x, Window w) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(x, w, &a) == 0) return false;
+    XImage* image =
+        XGetImage(x, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    std::printf("P6\n%d %d\n255\n", image->width, image->height);
+    for (int py = 0; py < image->height; ++py) {
+        for (int px = 0; px < image->width; ++px) {
+            const unsigned long pixel = XGetPixel(image, px, py);
+            std::putchar(static_cast<int>((pixel >> 16) & 0xFF));
+            std::putchar(static_cast<int>((pixel >> 8) & 0xFF));
+            std::putchar(static_cast<int>(pixel & 0xFF));
+        }
+    }
+    std::fflush(stdout);
+    XDestroyImage(image);
+    return true;
 }
 
 // The hash once two looks 100 ms apart agree, after a first pause for the program's refresh.
@@ -156,6 +178,8 @@ int main(int argc, char** argv) {
         if (step == "snap" || step == "whole") {
             std::printf("%016llx\n", static_cast<unsigned long long>(settled_hash(x, w, step == "whole")));
             std::fflush(stdout);
+        } else if (step == "ppm") {
+            if (!write_ppm(x, w)) return 1;
         } else if (step == "close") {
             calc::tools::request_close(x, w);
         } else if (step == "take-focus-ahead") {
